@@ -1,0 +1,196 @@
+#include "engine/content/Fields.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void ReadContext::Fail(const std::string& message) {
+    std::string where = location.file;
+    if (!location.objectPath.empty()) where += ": " + location.objectPath;
+    if (!location.field.empty()) where += ": " + location.field;
+    faults.push_back(where + ": " + message);
+}
+
+void ReadContext::Defer(std::string reference,
+                        std::function<bool(GameObject*, std::string&)> resolve) {
+    deferred.push_back({std::move(reference), location, std::move(resolve)});
+}
+
+namespace detail {
+
+std::string JsonTypeName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "a number";
+        default: return "an unreadable value";
+    }
+}
+
+bool ReadNumber(const Json& value, double& out, ReadContext& ctx) {
+    if (!value.is_number()) {
+        ctx.Fail("expected a number, found " + JsonTypeName(value));
+        return false;
+    }
+    out = value.get<double>();
+    if (!std::isfinite(out)) {
+        ctx.Fail("expected a finite number");
+        return false;
+    }
+    return true;
+}
+
+void ReadObjectReference(const Json& value, ReadContext& ctx,
+                         std::function<bool(Object*, std::string&)> assign,
+                         std::function<Object*(GameObject&, int index)> pick) {
+    std::string error;
+    if (value.is_null()) {
+        assign(nullptr, error);
+        return;
+    }
+    if (value.is_object() && value.contains("$ptr")) {
+        const size_t i = value["$ptr"].get<size_t>();
+        Object* o = i < ctx.pointers.size() ? ctx.pointers[i] : nullptr;
+        if (!assign(o, error)) ctx.Fail(error);
+        return;
+    }
+    if (value.is_object() && value.contains("template")) {
+        if (!value["template"].is_string()) {
+            ctx.Fail("a template reference names a content path");
+            return;
+        }
+        const std::string path = value["template"].get<std::string>();
+        GameObject* root = Resources::LoadTemplate(path);
+        if (root == nullptr) {
+            ctx.Fail("missing file \"" + path + "\"");
+            return;
+        }
+        Object* target = pick(*root, 0);
+        if (target == nullptr) {
+            ctx.Fail("template \"" + path + "\" has no component of the field's type");
+            return;
+        }
+        if (!assign(target, error)) ctx.Fail(error);
+        return;
+    }
+    std::string reference;
+    int index = 0;
+    if (value.is_string()) {
+        reference = value.get<std::string>();
+    } else if (value.is_object() && value.contains("ref") && value["ref"].is_string()) {
+        reference = value["ref"].get<std::string>();
+        if (value.contains("index") && value["index"].is_number_integer()) {
+            index = value["index"].get<int>();
+        }
+    } else {
+        ctx.Fail("expected a reference (\"#id\", an object path, {\"template\": path} or null), "
+                 "found " + JsonTypeName(value));
+        return;
+    }
+    ctx.Defer(reference, [assign, pick, index](GameObject* go, std::string& err) {
+        if (go == nullptr) {
+            err = "dangling reference";
+            return false;
+        }
+        Object* target = pick(*go, index);
+        if (target == nullptr) {
+            err = "the referenced object has no component of the field's type";
+            return false;
+        }
+        return assign(target, err);
+    });
+}
+
+Json WriteObjectReference(const Object* target, const GameObject* owner, int index,
+                          WriteContext& ctx) {
+    if (owner != nullptr && ctx.pathOf) {
+        if (auto path = ctx.pathOf(owner)) {
+            if (index == 0) return *path;
+            return Json{{"ref", *path}, {"index", index}};
+        }
+    }
+    if (ctx.pointers == nullptr) return nullptr;
+    ctx.pointers->push_back(const_cast<Object*>(target));
+    return Json{{"$ptr", ctx.pointers->size() - 1}};
+}
+
+}  // namespace detail
+
+void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& ctx) {
+    auto euler = [](float x, float y, float z) {
+        const Vector3 r = glm::radians(Vector3(x, y, z));
+        return glm::angleAxis(r.y, Vector3(0, 1, 0)) * glm::angleAxis(r.x, Vector3(1, 0, 0)) *
+               glm::angleAxis(r.z, Vector3(0, 0, 1));
+    };
+    double d[4] = {0, 0, 0, 0};
+    if (v.is_number()) {
+        if (!detail::ReadNumber(v, d[0], ctx)) return;
+        out = euler(0, 0, static_cast<float>(d[0]));
+        return;
+    }
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+        ctx.Fail("expected a rotation (degrees about Z, [x, y, z] degrees or [x, y, z, w]), found " +
+                 detail::JsonTypeName(v));
+        return;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!detail::ReadNumber(v[i], d[i], ctx)) return;
+    }
+    if (v.size() == 3) {
+        out = euler(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
+    } else {
+        Quaternion q(static_cast<float>(d[3]), static_cast<float>(d[0]), static_cast<float>(d[1]),
+                     static_cast<float>(d[2]));
+        if (glm::length(q) < 1e-6f) {
+            ctx.Fail("a quaternion of length zero is not a rotation");
+            return;
+        }
+        out = glm::normalize(q);
+    }
+}
+
+Json FieldTraits<Quaternion>::Write(const Quaternion& v, WriteContext&) {
+    return Json::array({v.x, v.y, v.z, v.w});
+}
+
+void FieldTraits<Color>::Read(const Json& v, Color& out, ReadContext& ctx) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto channel = [&](size_t i) {
+                return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+            };
+            out = Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f);
+            return;
+        }
+        ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+        return;
+    }
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+        ctx.Fail("expected a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\"), found " +
+                 detail::JsonTypeName(v));
+        return;
+    }
+    double c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!detail::ReadNumber(v[i], c[i], ctx)) return;
+    }
+    out = Color(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                static_cast<float>(c[3]));
+}
+
+Json FieldTraits<Color>::Write(const Color& v, WriteContext&) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/content/Resources.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    std::function<std::shared_ptr<void>(const std::string&)> load;
+};
+
+struct ResourceState {
+    std::map<std::type_index, LoaderEntry> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::string root;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+// Templates belong to the engine whose template store holds them.
+struct TemplateCache : EngineSystem {
+    std::map<std::string, Ref<GameObject>, std::less<>> templates;
+};
+
+std::string Normalize(std::string_view path) {
+    std::string p(path);
+    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    return p;
+}
+
+std::string StripExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ExtensionOf(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+}  // namespace
+
+const std::string& Resources::ContentRoot() {
+    ResourceState& s = State();
+    if (s.root.empty()) {
+        const char* env = std::getenv("WRECKWAY_CONTENT");
+        s.root = env && *env ? env : WRECKWAY_CONTENT_DIR;
+    }
+    return s.root;
+}
+
+void Resources::SetContentRoot(std::string root) {
+    State().root = std::move(root);
+    ClearCache();
+}
+
+std::string Resources::FullPath(std::string_view path) {
+    return ContentRoot() + "/" + Normalize(path);
+}
+
+void Resources::ClearCache() { State().cache.clear(); }
+
+void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions,
+                               ErasedLoader loader) {
+    State().loaders[type] = {std::move(extensions), std::move(loader)};
+}
+
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
+    ResourceState& s = State();
+    const std::string key = Normalize(path);
+    auto cached = s.cache.find({type, key});
+    if (cached != s.cache.end()) return cached->second;
+    auto loader = s.loaders.find(type);
+    if (loader == s.loaders.end()) {
+        Log::Errorf("No loader for the asset type of \"{}\"", key);
+        return nullptr;
+    }
+    const std::string base = FullPath(key);
+    // The path may already carry its extension.
+    std::vector<std::string> candidates;
+    for (const auto& ext : loader->second.extensions) {
+        if (ExtensionOf(key) == ext) candidates.push_back(base);
+    }
+    for (const auto& ext : loader->second.extensions) candidates.push_back(base + ext);
+    for (const auto& candidate : candidates) {
+        if (!Files::Exists(candidate)) continue;
+        std::shared_ptr<void> asset = loader->second.load(candidate);
+        if (asset) s.cache[{type, key}] = asset;
+        return asset;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Resources::ListErased(std::type_index type, std::string_view folder) {
+    std::vector<std::string> names;
+    auto loader = State().loaders.find(type);
+    if (loader == State().loaders.end()) return names;
+    for (const auto& file : Files::List(FullPath(folder))) {
+        for (const auto& ext : loader->second.extensions) {
+            if (ExtensionOf(file) == ext) {
+                names.push_back(StripExtension(file));
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type,
+                                                            std::string_view folder) {
+    std::vector<std::shared_ptr<void>> out;
+    const std::string prefix = Normalize(folder);
+    for (const auto& name : ListErased(type, folder)) {
+        if (auto asset = LoadErased(type, prefix.empty() ? name : prefix + "/" + name)) {
+            out.push_back(std::move(asset));
+        }
+    }
+    return out;
+}
+
+GameObject* Resources::LoadTemplate(std::string_view path) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine == nullptr) return nullptr;
+    std::string key = Normalize(path);
+    if (ExtensionOf(key) == ".json") key = StripExtension(key);
+    auto& cache = engine->GetSystem<TemplateCache>().templates;
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second) return it->second.Get();
+    GameObject* root = SceneLoader::BuildTemplate(key + ".json");
+    if (root != nullptr) cache[key] = Ref<GameObject>(root);
+    return root;
+}
+
+std::vector<GameObject*> Resources::LoadAllTemplates(std::string_view folder) {
+    std::vector<GameObject*> out;
+    const std::string prefix = Normalize(folder);
+    for (const auto& file : Files::List(FullPath(folder))) {
+        if (ExtensionOf(file) != ".json") continue;
+        const std::string name = StripExtension(file);
+        if (GameObject* t = LoadTemplate(prefix.empty() ? name : prefix + "/" + name)) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

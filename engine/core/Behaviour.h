@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Collider2D;
+struct Collision;
+
+// A component with an enabled flag and the engine's hooks. The engine calls, in this order over
+// a behaviour's life: Awake (when its object is first active; inside Instantiate and AddComponent),
+// OnEnable, Start (before its first step or frame hook), then FixedUpdate / Update / LateUpdate
+// while active and enabled, OnDisable, and OnDestroy.
+class Behaviour : public Component {
+public:
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Starts a routine owned by this behaviour; it runs at once up to its first wait. Routines stop
+    // when the behaviour is destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Physics hooks, delivered after each physics step.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+    bool WasAwakened() const { return awakeCalled; }
+    bool WasStarted() const { return startCalled; }
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    bool enabled = true;
+    bool awakeCalled = false;
+    bool startCalled = false;
+    bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool startQueued = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,462 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/time/RoutineRunner.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+
+template <class F>
+void PreOrder(GameObject& object, F&& f) {
+    f(object);
+    // Hooks may reparent or create children: walk a copy.
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) PreOrder(child->GetGameObject(), f);
+}
+}  // namespace
+
+Engine::Engine()
+    : routines(std::make_unique<RoutineRunner>()),
+      activeScene(new Scene("Untitled", -1, Scene::Kind::regular)),
+      persistentScene(new Scene("DontDestroyOnLoad", -1, Scene::Kind::persistent)),
+      templateStore(new Scene("Templates", -1, Scene::Kind::templates)),
+      previous(current) {
+    current = this;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    routines->Clear();
+    // Objects go before the systems they registered with.
+    objects.clear();
+    orderedSystems.clear();
+    systems.clear();
+    current = previous;
+}
+
+Engine& Engine::Current() { return *current; }
+Engine* Engine::CurrentOrNull() { return current; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    auto old = systems.find(type);
+    if (old != systems.end()) {
+        orderedSystems.erase(std::remove(orderedSystems.begin(), orderedSystems.end(),
+                                         old->second.get()),
+                             orderedSystems.end());
+    }
+    systems[type] = std::move(system);
+    orderedSystems.push_back(raw);
+    std::stable_sort(orderedSystems.begin(), orderedSystems.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+template <class F>
+void Engine::ForEachRunning(F&& f) {
+    // Behaviours added during the pass have not started yet and are skipped by the check.
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (b != nullptr && b->startCalled && b->enableCalled) f(*b);
+    }
+}
+
+void Engine::Frame(float unscaledDelta) {
+    // Systems are copied: one may be created during the frame.
+    const std::vector<EngineSystem*> frameSystems = orderedSystems;
+    for (EngineSystem* s : frameSystems) s->BeginFrame();
+    if (paused) return;
+    if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f;
+
+    ++time.frameCount;
+    time.unscaledDeltaTime = unscaledDelta;
+    time.realTime += unscaledDelta;
+    time.deltaTime = std::min(unscaledDelta, TimeState::maximumDelta) * time.timeScale;
+    time.gameTime += time.deltaTime;
+
+    RunFixedSteps();
+    RunStarts();
+    ForEachRunning([](Behaviour& b) { b.Update(); });
+    routines->StepFrame(time.gameTime, time.realTime);
+    for (EngineSystem* s : orderedSystems) s->Animate(time.deltaTime);
+    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
+    for (EngineSystem* s : orderedSystems) s->Render();
+    routines->StepEndOfFrame();
+    ProcessDestroyQueue();
+    ProcessPendingLoad();
+    for (EngineSystem* s : orderedSystems) s->EndFrame();
+    Compact();
+}
+
+void Engine::RunFixedSteps() {
+    time.accumulator += time.deltaTime;
+    int steps = 0;
+    while (time.accumulator >= TimeState::fixedDelta - 1e-7) {
+        if (steps == TimeState::maxStepsPerFrame) {
+            // Too far behind: drop the backlog instead of spiralling.
+            time.accumulator = 0.0;
+            break;
+        }
+        time.inFixedStep = true;
+        time.fixedTime += TimeState::fixedDelta;
+        ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
+        for (EngineSystem* s : orderedSystems) s->FixedStep(TimeState::fixedDelta);
+        routines->StepFixed();
+        time.inFixedStep = false;
+        time.accumulator -= TimeState::fixedDelta;
+        ++steps;
+    }
+}
+
+void Engine::QueueStart(Behaviour& behaviour) {
+    if (behaviour.startCalled || behaviour.startQueued) return;
+    behaviour.startQueued = true;
+    pendingStarts.emplace_back(&behaviour);
+}
+
+void Engine::RunStarts() {
+    std::vector<Ref<Behaviour>> batch;
+    batch.swap(pendingStarts);
+    for (auto& ref : batch) {
+        Behaviour* b = ref.Get();
+        if (b == nullptr) continue;
+        b->startQueued = false;
+        if (b->startCalled || !b->enableCalled) continue;
+        b->startCalled = true;
+        b->Start();
+    }
+}
+
+void Engine::SetPaused(bool value) {
+    if (paused == value) return;
+    paused = value;
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        if (Behaviour* b = behaviours[i]; b && b->awakeCalled) b->OnApplicationPause(value);
+    }
+    for (EngineSystem* s : orderedSystems) s->OnPause(value);
+}
+
+void Engine::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        if (Behaviour* b = behaviours[i]; b && b->awakeCalled) b->OnApplicationQuit();
+    }
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+        while (!scene->roots.empty()) DestroyNow(*scene->roots.back());
+    }
+    playing = false;
+    while (!templateStore->roots.empty()) DestroyNow(*templateStore->roots.back());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject* Engine::CreateObject(std::string name, Scene& scene) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    objects.emplace(raw, std::move(object));
+    raw->scene = &scene;
+    scene.roots.push_back(raw);
+    if (!scene.IsTemplateStore()) {
+        components.push_back(raw->transform);
+    }
+    return raw;
+}
+
+void Engine::OnAttached(Component& component) {
+    components.push_back(&component);
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour == nullptr) return;
+    behaviours.push_back(behaviour);
+    if (!component.GetGameObject().ActiveInHierarchy()) return;
+    behaviour->awakeCalled = true;
+    behaviour->Awake();
+    if (IsLiving(behaviour) && behaviour->enabled && !behaviour->enableCalled &&
+        component.GetGameObject().ActiveInHierarchy()) {
+        behaviour->enableCalled = true;
+        behaviour->OnEnable();
+        QueueStart(*behaviour);
+    }
+}
+
+void Engine::RegisterTree(GameObject& object) {
+    PreOrder(object, [this](GameObject& go) {
+        for (auto& c : go.components) {
+            components.push_back(c.get());
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        }
+    });
+}
+
+void Engine::ActivateTree(GameObject& object) {
+    Ref<GameObject> self(&object);
+    for (size_t i = 0; i < object.components.size() && self; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components[i].get());
+        if (b == nullptr) continue;
+        Ref<Behaviour> ref(b);
+        if (!b->awakeCalled) {
+            b->awakeCalled = true;
+            b->Awake();
+        }
+        if (ref && self && object.ActiveInHierarchy() && b->enabled && !b->enableCalled) {
+            b->enableCalled = true;
+            b->OnEnable();
+            QueueStart(*b);
+        }
+    }
+    if (!self || !object.ActiveInHierarchy()) return;
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) {
+        if (IsLiving(child) && child->GetGameObject().activeSelf) {
+            ActivateTree(child->GetGameObject());
+        }
+    }
+}
+
+void Engine::DeactivateTree(GameObject& object) {
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components[i].get());
+        if (b == nullptr) continue;
+        routines->StopAll(b);
+        if (b->enableCalled) {
+            b->enableCalled = false;
+            b->OnDisable();
+        }
+    }
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) {
+        if (IsLiving(child) && child->GetGameObject().activeSelf) {
+            DeactivateTree(child->GetGameObject());
+        }
+    }
+}
+
+void Engine::Adopt(GameObject& root, Transform* parent, Scene* scene) {
+    if (!root.IsTemplate() || root.GetTransform().Parent() != nullptr) {
+        Log::Error("Only a template root can be adopted into a scene");
+        return;
+    }
+    templateStore->RemoveRoot(&root);
+    root.scene = nullptr;
+    if (parent != nullptr) {
+        root.transform->parent = parent;
+        parent->children.push_back(root.transform);
+    } else {
+        Scene* target = scene ? scene : activeScene.get();
+        root.scene = target;
+        target->roots.push_back(&root);
+    }
+    RegisterTree(root);
+    if (root.ActiveInHierarchy()) ActivateTree(root);
+}
+
+void Engine::Destroy(Object& object, float delay) {
+    if (!playing) {
+        DestroyNow(object);
+        return;
+    }
+    if (delay <= 0.0f) object.destroyPending = true;
+    destroyQueue.push_back({Ref<Object>(&object), time.gameTime + std::max(0.0f, delay)});
+}
+
+void Engine::ProcessDestroyQueue() {
+    std::vector<DelayedDestroy> due;
+    std::vector<DelayedDestroy> later;
+    for (auto& d : destroyQueue) {
+        (d.at <= time.gameTime ? due : later).push_back(std::move(d));
+    }
+    destroyQueue = std::move(later);
+    for (auto& d : due) {
+        if (Object* o = d.object.Get()) DestroyNow(*o);
+    }
+}
+
+void Engine::ForgetComponent(Component& component) {
+    auto it = std::find(components.begin(), components.end(), &component);
+    if (it != components.end()) *it = nullptr;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        auto bt = std::find(behaviours.begin(), behaviours.end(), b);
+        if (bt != behaviours.end()) *bt = nullptr;
+        routines->StopAll(b);
+    }
+    needsCompact = true;
+}
+
+void Engine::DestroyNow(Object& object) {
+    if (!object.IsLiving()) return;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        DestroyTree(*go);
+        return;
+    }
+    auto& component = static_cast<Component&>(object);
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Log::Error("Destroying the transform component is not permitted; destroy the object");
+        return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        Ref<Behaviour> ref(b);
+        if (b->enableCalled) {
+            b->enableCalled = false;
+            b->OnDisable();
+        }
+        if (ref && b->awakeCalled) b->OnDestroy();
+        if (!ref) return;
+    }
+    ForgetComponent(component);
+    component.MarkDead();
+    GameObject& owner = component.GetGameObject();
+    auto& list = owner.components;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyTree(GameObject& root) {
+    Ref<GameObject> rootRef(&root);
+    // Hooks first, while the whole tree is intact.
+    if (!root.IsTemplate()) {
+        PreOrder(root, [this](GameObject& go) {
+            go.destroyPending = true;
+            for (size_t i = 0; i < go.components.size(); ++i) {
+                auto* b = dynamic_cast<Behaviour*>(go.components[i].get());
+                if (b == nullptr) continue;
+                routines->StopAll(b);
+                if (b->enableCalled) {
+                    b->enableCalled = false;
+                    b->OnDisable();
+                }
+                if (b->awakeCalled) b->OnDestroy();
+            }
+        });
+    }
+    if (!rootRef) return;
+    // Detach the tree, then free it.
+    Transform& t = root.GetTransform();
+    if (t.parent) {
+        auto& siblings = t.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.parent = nullptr;
+    } else if (root.scene) {
+        root.scene->RemoveRoot(&root);
+        root.scene = nullptr;
+    }
+    std::vector<GameObject*> tree;
+    PreOrder(root, [&](GameObject& go) { tree.push_back(&go); });
+    for (GameObject* go : tree) {
+        for (auto& c : go->components) {
+            ForgetComponent(*c);
+            c->MarkDead();
+        }
+        go->MarkDead();
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects.erase(*it);
+}
+
+void Engine::Compact() {
+    if (!needsCompact) return;
+    needsCompact = false;
+    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+}
+
+bool Engine::IsComponentActive(const Component& c) { return c.GetGameObject().ActiveInHierarchy(); }
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+        for (GameObject* root : scene->roots) {
+            PreOrder(*root, [&](GameObject& go) { out.push_back(&go); });
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+std::vector<Scene*> Engine::LoadedScenes() { return {activeScene.get(), persistentScene.get()}; }
+
+int Engine::FindBuildIndex(const std::string& name) const {
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        if (buildList[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
+        Log::Errorf("Scene with build index {} couldn't be loaded: the build list has {} scenes",
+                    buildIndex, buildList.size());
+        return false;
+    }
+    pendingLoad = buildIndex;
+    return true;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    const int index = FindBuildIndex(name);
+    if (index < 0) {
+        Log::Errorf("Scene '{}' couldn't be loaded: it is not in the build list", name);
+        return false;
+    }
+    return LoadScene(index);
+}
+
+void Engine::ProcessPendingLoad() {
+    if (pendingLoad < 0) return;
+    const int index = pendingLoad;
+    pendingLoad = -1;
+    LoadSceneNow(index);
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
+        Log::Errorf("Scene with build index {} couldn't be loaded: the build list has {} scenes",
+                    buildIndex, buildList.size());
+        return false;
+    }
+    if (!sceneBuilder) {
+        Log::Error("No scene builder is set: scenes cannot be loaded");
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    if (!sceneBuilder(buildList[static_cast<size_t>(buildIndex)], roots)) {
+        // The half-built scene is thrown away; the current one goes on.
+        for (GameObject* root : roots) DestroyNow(*root);
+        Log::Errorf("Scene '{}' was not loaded", buildList[static_cast<size_t>(buildIndex)].name);
+        return false;
+    }
+    SwapScene(buildIndex, std::move(roots));
+    return true;
+}
+
+void Engine::SwapScene(int buildIndex, std::vector<GameObject*> roots) {
+    while (!activeScene->roots.empty()) DestroyNow(*activeScene->roots.back());
+    activeScene->loaded = false;
+    activeScene.reset(new Scene(buildList[static_cast<size_t>(buildIndex)].name, buildIndex,
+                                Scene::Kind::regular));
+    for (GameObject* root : roots) {
+        if (IsLiving(root)) Adopt(*root, nullptr, activeScene.get());
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.IsTemplate()) return;
+    if (object.GetTransform().Parent() != nullptr) {
+        Log::Warning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        return;
+    }
+    if (object.scene == persistentScene.get()) return;
+    if (object.scene) object.scene->RemoveRoot(&object);
+    object.scene = persistentScene.get();
+    persistentScene->roots.push_back(&object);
+}
+
+}  // namespace engine

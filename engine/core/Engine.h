@@ -1,0 +1,200 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class RoutineRunner;
+
+// One entry of the build list: scenes are loaded by build index or by name.
+struct SceneEntry {
+    std::string name;
+    std::string path;  // content path of the scene file
+};
+
+// Builds a scene's objects into the template store and returns its roots, or reports failure
+// (with the fault already logged). The content layer provides it.
+using SceneBuilder = std::function<bool(const SceneEntry& entry, std::vector<GameObject*>& roots)>;
+
+// The running game: owns every object, the scenes, the clock, the routines and the systems, and
+// runs the frame. Exactly one is current at a time; the static helpers (Time, SceneManager,
+// GameObject::Create, Object::Destroy) act on it.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // One whole frame, with this much real time since the last one.
+    void Frame(float unscaledDelta);
+    // Runs the application-quit hooks, then destroys every object.
+    void Shutdown();
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    // Background and foreground: the clock stops while paused.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused; }
+
+    TimeState& GetTime() { return time; }
+    RoutineRunner& Routines() { return *routines; }
+
+    // Systems, created on first use and kept for the engine's life.
+    template <class S>
+    S& GetSystem() {
+        auto it = systems.find(std::type_index(typeid(S)));
+        if (it != systems.end()) return static_cast<S&>(*it->second);
+        auto system = std::make_unique<S>();
+        S& ref = *system;
+        AddSystem(std::type_index(typeid(S)), std::move(system));
+        return ref;
+    }
+    template <class S>
+    S* FindSystem() {
+        auto it = systems.find(std::type_index(typeid(S)));
+        return it == systems.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    template <class S>
+    void SetSystem(std::unique_ptr<S> system) {
+        AddSystem(std::type_index(typeid(S)), std::move(system));
+    }
+
+    // Scenes.
+    Scene& ActiveScene() { return *activeScene; }
+    Scene& PersistentScene() { return *persistentScene; }
+    Scene& TemplateStore() { return *templateStore; }
+    void SetBuildList(std::vector<SceneEntry> entries) { buildList = std::move(entries); }
+    const std::vector<SceneEntry>& BuildList() const { return buildList; }
+    void SetSceneBuilder(SceneBuilder builder) { sceneBuilder = std::move(builder); }
+    // Asks for a scene change; it happens at the end of the frame. False when there is no such scene.
+    bool LoadScene(int buildIndex);
+    bool LoadScene(const std::string& name);
+    // Loads at once (start-up and tests): the old scene goes, the new one is built and activated.
+    bool LoadSceneNow(int buildIndex);
+    int FindBuildIndex(const std::string& name) const;
+    void DontDestroyOnLoad(GameObject& object);
+    std::vector<Scene*> LoadedScenes();
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Scene& scene);
+    // Moves a root from the template store into a scene (or under a parent there), registering its
+    // components and running the activation hooks of the whole tree.
+    void Adopt(GameObject& root, Transform* parent, Scene* scene);
+    void Destroy(Object& object, float delay);
+    void DestroyNow(Object& object);
+    const std::vector<Behaviour*>& Behaviours() const { return behaviours; }
+    const std::vector<Component*>& Components() const { return components; }
+    // True while the frame loop runs (destruction is deferred to the end of the frame).
+    bool IsPlaying() const { return playing; }
+    void SetPlaying(bool value) { playing = value; }
+
+    // Active components of a type, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components) {
+            if (c == nullptr) continue;
+            T* t = dynamic_cast<T*>(c);
+            if (t == nullptr) continue;
+            if (!includeInactive && !IsComponentActive(*c)) continue;
+            out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components) {
+            if (c == nullptr) continue;
+            T* t = dynamic_cast<T*>(c);
+            if (t != nullptr && (includeInactive || IsComponentActive(*c))) return t;
+        }
+        return nullptr;
+    }
+    std::vector<GameObject*> AllObjects() const;
+
+    // Hooks called by the object model.
+    void OnAttached(Component& component);
+    void QueueStart(Behaviour& behaviour);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+
+private:
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    static bool IsComponentActive(const Component& c);
+    void RunFixedSteps();
+    void RunStarts();
+    template <class F>
+    void ForEachRunning(F&& f);
+    void ProcessDestroyQueue();
+    void ProcessPendingLoad();
+    void SwapScene(int buildIndex, std::vector<GameObject*> roots);
+    void Compact();
+    void DestroyTree(GameObject& object);
+    void ForgetComponent(Component& component);
+    void RegisterTree(GameObject& object);
+
+    TimeState time;
+    std::unique_ptr<RoutineRunner> routines;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems;
+    std::vector<EngineSystem*> orderedSystems;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components;
+    std::vector<Behaviour*> behaviours;
+    std::vector<Ref<Behaviour>> pendingStarts;
+    struct DelayedDestroy {
+        Ref<Object> object;
+        double at;
+    };
+    std::vector<DelayedDestroy> destroyQueue;
+    bool needsCompact = false;
+
+    std::unique_ptr<Scene> activeScene;
+    std::unique_ptr<Scene> persistentScene;
+    std::unique_ptr<Scene> templateStore;
+    std::vector<SceneEntry> buildList;
+    SceneBuilder sceneBuilder;
+    int pendingLoad = -1;
+
+    bool playing = true;
+    bool paused = false;
+    bool quitRequested = false;
+    bool shutDown = false;
+    Engine* previous = nullptr;
+};
+
+// Scene loading as game code sees it.
+class SceneManager {
+public:
+    static Scene& GetActiveScene() { return Engine::Current().ActiveScene(); }
+    static bool LoadScene(int buildIndex) { return Engine::Current().LoadScene(buildIndex); }
+    static bool LoadScene(const std::string& name) { return Engine::Current().LoadScene(name); }
+    static int SceneCountInBuildSettings() {
+        return static_cast<int>(Engine::Current().BuildList().size());
+    }
+    static void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+};
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

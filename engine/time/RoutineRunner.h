@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+// Steps the routines: frame and time waits after the per-frame hooks, end-of-frame waits after
+// rendering, fixed-step waits after each physics step.
+class RoutineRunner {
+public:
+    using Handle = std::coroutine_handle<Routine::promise_type>;
+
+    // Starts a routine at once; it runs up to its first wait inside this call.
+    RoutineHandle Start(Routine routine, Behaviour* owner);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Behaviour* owner);
+    bool IsRunning(std::uint64_t id) const;
+    int Count() const;
+
+    // Frame step 4.
+    void StepFrame(double gameTime, double realTime);
+    void StepEndOfFrame();
+    void StepFixed();
+    void Clear();
+
+    ~RoutineRunner();
+
+private:
+    struct Task {
+        std::uint64_t id = 0;
+        Handle handle;
+        const Behaviour* owner = nullptr;
+        Ref<Object> ownerRef;
+        bool hasOwner = false;
+        std::uint64_t parent = 0;  // a routine waiting for this one
+        bool finished = false;
+    };
+    Task* Find(std::uint64_t id);
+    const Task* Find(std::uint64_t id) const;
+    void Resume(std::uint64_t id);
+    bool Ready(const Task& task, double gameTime, double realTime) const;
+    void Finish(Task& task);
+    void Sweep();
+    friend struct Routine::promise_type;
+
+    std::vector<Task> tasks;
+    std::uint64_t nextId = 1;
+    double currentGameTime = 0.0;
+    double currentRealTime = 0.0;
+};
+
+}  // namespace engine
