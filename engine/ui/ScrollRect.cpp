@@ -166,7 +166,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     const RectTransform* view = ViewRect();
     if (!IsActiveAndEnabled() || view == nullptr || !content) return;
-    pointerStartLocal = view->ScreenToLocalPoint(eventData.position);
+    // From where the press began, so the content stays under the finger past the drag threshold.
+    pointerStartLocal = view->ScreenToLocalPoint(eventData.pressPosition);
     contentStartPosition = content->AnchoredPosition();
     dragging = true;
     onBeginDrag.Invoke(eventData);
