@@ -31,7 +31,8 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(1.0f / 60.0f);
     }
     Engine engine;
 };
