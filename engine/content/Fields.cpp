@@ -24,15 +24,22 @@ namespace detail {
 
 std::string JsonTypeName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "an unreadable value";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -92,8 +99,10 @@ void ReadObjectReference(const Json& value, ReadContext& ctx,
             index = value["index"].get<int>();
         }
     } else {
-        ctx.Fail("expected a reference (\"#id\", an object path, {\"template\": path} or null), "
-                 "found " + JsonTypeName(value));
+        ctx.Fail(
+            "expected a reference (\"#id\", an object path, {\"template\": path} or null), "
+            "found " +
+            JsonTypeName(value));
         return;
     }
     ctx.Defer(reference, [assign, pick, index](GameObject* go, std::string& err) {
@@ -138,8 +147,9 @@ void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& 
         return;
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
-        ctx.Fail("expected a rotation (degrees about Z, [x, y, z] degrees or [x, y, z, w]), found " +
-                 detail::JsonTypeName(v));
+        ctx.Fail(
+            "expected a rotation (degrees about Z, [x, y, z] degrees or [x, y, z, w]), found " +
+            detail::JsonTypeName(v));
         return;
     }
     for (size_t i = 0; i < v.size(); ++i) {

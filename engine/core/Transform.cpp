@@ -46,7 +46,9 @@ Vector3 ToEulerDegrees(const Quaternion& q) {
 
 }  // namespace
 
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation = glm::normalize(q); }
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation = glm::normalize(q);
+}
 
 Vector3 Transform::Position() const {
     if (parent == nullptr) return localPosition;
@@ -76,16 +78,28 @@ Vector3 Transform::LossyScale() const {
     return parent->LossyScale() * localScale;
 }
 
-Vector3 Transform::LocalEulerAngles() const { return ToEulerDegrees(localRotation); }
+Vector3 Transform::LocalEulerAngles() const {
+    return ToEulerDegrees(localRotation);
+}
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     localRotation = FromEulerDegrees(degrees);
 }
-Vector3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(FromEulerDegrees(degrees)); }
+Vector3 Transform::EulerAngles() const {
+    return ToEulerDegrees(Rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(FromEulerDegrees(degrees));
+}
 
-Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::Forward() const { return Rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::Right() const {
+    return Rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::Forward() const {
+    return Rotation() * Vector3(0, 0, 1);
+}
 
 Matrix4 Transform::LocalMatrix() const {
     Matrix4 m = glm::translate(Matrix4(1.0f), localPosition);
@@ -98,7 +112,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return parent->LocalToWorldMatrix() * LocalMatrix();
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 local = localRotation * (localScale * p) + localPosition;
@@ -113,7 +129,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
             safeDiv(unrotated.z, localScale.z)};
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return Rotation() * d;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return glm::inverse(Rotation()) * d;
 }
@@ -189,7 +207,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent) t = t->parent;
+    while (t->parent)
+        t = t->parent;
     return *t;
 }
 
