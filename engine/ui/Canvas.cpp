@@ -6,6 +6,7 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -22,6 +23,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     UISystem::Current().RegisterCanvas(*this);
+    EventSystem::Current();  // pointers reach the interface once there is one
     if (IsRootCanvas()) RectTransform::Of(GetGameObject()).ApplyLayout();
 }
 

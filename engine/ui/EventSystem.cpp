@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -245,7 +246,35 @@ void EventSystem::CancelAll() {
     }
 }
 
+void EventSystem::ReadInput(const InputSystem& input) {
+    bool mouseDown = false;
+    for (const Touch& t : input.Touches()) {
+        if (t.fingerId == 0) mouseDown = true;
+        switch (t.phase) {
+            case TouchPhase::began:
+                InjectPointer(t.fingerId, PointerPhase::down, t.position);
+                break;
+            case TouchPhase::moved:
+                InjectPointer(t.fingerId, PointerPhase::move, t.position);
+                break;
+            case TouchPhase::ended:
+                InjectPointer(t.fingerId, PointerPhase::up, t.position);
+                break;
+            case TouchPhase::canceled:
+                InjectPointer(t.fingerId, PointerPhase::cancel, t.position);
+                break;
+            case TouchPhase::stationary:
+                break;
+        }
+    }
+    // The mouse hovers with no button held.
+    if (!mouseDown && input.MouseDelta() != Vector2(0.0f)) {
+        InjectPointer(0, PointerPhase::move, input.MousePosition());
+    }
+}
+
 void EventSystem::BeginFrame() {
+    if (auto* input = Engine::Current().FindSystem<InputSystem>()) ReadInput(*input);
     if (pointers.empty()) return;
     UISystem::Current().SyncLayout();
     for (auto& [id, p] : pointers) {

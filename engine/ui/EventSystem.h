@@ -7,8 +7,12 @@
 
 namespace engine {
 
-// Routes pointers to interface elements. Input reports every pointer change through InjectPointer;
-// the element hit is the topmost raycast target under the pointer (highest canvas, then last in
+class InputSystem;
+
+// Routes pointers to interface elements. Every frame it reads the pointers of the InputSystem
+// (touches, and the mouse as pointer 0); code and tests may also report a change through
+// InjectPointer.
+// The element hit is the topmost raycast target under the pointer (highest canvas, then last in
 // hierarchy order), and the press, click, drag, enter and exit events follow from it. A pointer
 // that stays put is looked at again every frame, so elements that appear or move under it get
 // their enter and exit.
@@ -36,6 +40,8 @@ public:
     int Order() const override { return 100; }
 
 private:
+    // Turns this frame's touches and mouse movement into pointer events.
+    void ReadInput(const InputSystem& input);
     void Press(PointerEventData& p);
     void Release(PointerEventData& p, bool click);
     void Move(PointerEventData& p, Vector2 position, GameObject* over);

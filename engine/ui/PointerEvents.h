@@ -3,12 +3,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputEvent.h"
 #include "engine/math/Types.h"
 
 namespace engine {
-
-// What a pointer did this time it was reported.
-enum class PointerPhase { down, move, up, cancel };
 
 // One pointer as the event system tracks it: the mouse is pointer 0, every touch has its own id.
 // Positions are screen pixels, y-up from the lower-left corner.

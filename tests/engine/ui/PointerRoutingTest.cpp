@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
@@ -165,4 +166,23 @@ TEST_F(PointerRouting, ToggleFlipsOnClickAndShowsItsMark) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
+}  // namespace
+
+namespace {
+// The interface reads its pointers from the input system at the start of every frame.
+TEST_F(PointerRouting, PointersArriveFromTheInputSystem) {
+    Recorded("Button", {100, 100}, {100, 100});
+    auto& input = engine.GetSystem<engine::InputSystem>();
+    input.Queue(engine::InputEvent::Pointer(0, engine::PointerPhase::move, {150, 150}));
+    Frames(1);
+    input.Queue(engine::InputEvent::Pointer(0, engine::PointerPhase::down, {150, 150}));
+    input.Queue(
+        engine::InputEvent::Pointer(0, engine::PointerPhase::up, {150, 150}));  // a quick tap
+    Frames(2);
+    input.Queue(engine::InputEvent::Pointer(3, engine::PointerPhase::down, {160, 160}));
+    Frames(1);
+    // Each pointer enters on its own.
+    EXPECT_EQ(Take(), (Lines{"enter Button", "down Button", "up Button", "click Button",
+                             "enter Button", "down#3 Button"}));
+}
 }  // namespace
