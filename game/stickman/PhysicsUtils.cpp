@@ -2,30 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtx/quaternion.hpp>
+
+#include "engine/math/Rotation.h"
 
 namespace game {
 
-float PhysicsUtils::EulerZ(const engine::Quaternion& rotation) {
-    // Rotations are composed as Y * X * Z; with m that matrix, z = atan2(m[0][1], m[1][1]) away
-    // from the X = +-90 degree pole, where Z folds into Y and reads 0.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    if (std::abs(m[2][1]) >= 0.99999f) return 0.0f;
-    float z = glm::degrees(std::atan2(m[0][1], m[1][1]));
-    z = std::fmod(z, 360.0f);
-    if (z < 0.0f) z += 360.0f;
-    if (z >= 360.0f) z -= 360.0f;
-    return z;
-}
-
 engine::Quaternion PhysicsUtils::RotationZ(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), engine::Vector3(0.0f, 0.0f, 1.0f));
-}
-
-engine::Quaternion PhysicsUtils::FromToRotation(const engine::Vector3& from,
-                                                const engine::Vector3& to) {
-    if (glm::length(from) < 1e-9f || glm::length(to) < 1e-9f) return engine::IdentityRotation();
-    return glm::rotation(glm::normalize(from), glm::normalize(to));
+    return engine::AngleAxis(degrees, engine::Vector3(0.0f, 0.0f, 1.0f));
 }
 
 float PhysicsUtils::WrapAngle(float degrees) {
@@ -39,7 +22,8 @@ StickmanSkeletonLimbLocation PhysicsUtils::GetLimbLocationRelative(const engine:
                                                                    const engine::Transform& limb) {
     StickmanSkeletonLimbLocation location;
     location.position = limb.Position() - root.Position();
-    location.rotation = &root == &limb ? root.Rotation() : FromToRotation(root.Up(), limb.Up());
+    location.rotation =
+        &root == &limb ? root.Rotation() : engine::FromToRotation(root.Up(), limb.Up());
     return location;
 }
 
@@ -49,7 +33,7 @@ void PhysicsUtils::ApplyLimbLocationRelative(const engine::Transform& root, engi
     if (&root == &limb) {
         limb.SetRotation(location.rotation);
     } else {
-        limb.SetRotation(RotationZ(EulerZ(root.Rotation() * location.rotation)));
+        limb.SetRotation(RotationZ(engine::EulerZ(root.Rotation() * location.rotation)));
     }
 }
 

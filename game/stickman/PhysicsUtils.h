@@ -14,13 +14,8 @@ class PhysicsUtils {
 public:
     using AngleClamper = std::function<float(float)>;
 
-    // Z Euler angle of a rotation, 0..360 (the engine's decomposition, Z applied first).
-    static float EulerZ(const engine::Quaternion& rotation);
     // Rotation by `degrees` about Z.
     static engine::Quaternion RotationZ(float degrees);
-    // The shortest rotation carrying direction `from` onto `to`.
-    static engine::Quaternion FromToRotation(const engine::Vector3& from,
-                                             const engine::Vector3& to);
     // x brought into -180..180 by whole turns; exactly -180 becomes 180.
     static float WrapAngle(float degrees);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Rotation.h"
 #include "game/stickman/IStickmanSkeletonHolder.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanPoseConvertion.h"
@@ -45,7 +46,7 @@ public:
 };
 
 float Z(const engine::Transform& t) {
-    return PhysicsUtils::EulerZ(t.Rotation());
+    return engine::EulerZ(t.Rotation());
 }
 
 TEST(StickmanSkeletonTables, IdentifiersAndSortingOrders) {
@@ -132,7 +133,7 @@ TEST_F(StickmanPoseTest, SaveThenApplyRestoresThePlacement) {
 
     const StickmanSkeletonLimbLocation& root = library.poses[0].limbsLocations[0].limbLocation;
     EXPECT_EQ(root.position, Vector3(0, 0, 0));
-    EXPECT_NEAR(PhysicsUtils::EulerZ(root.rotation), 20, 1e-3);
+    EXPECT_NEAR(engine::EulerZ(root.rotation), 20, 1e-3);
 
     skeleton.T("spine1").SetPosition({-4, 0, 0});
     skeleton.T("spine1").SetEulerAngles({0, 0, 170});
