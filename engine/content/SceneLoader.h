@@ -26,7 +26,8 @@ public:
     static GameObject* BuildTemplate(const std::string& contentPath);
     // Builds from JSON in memory (tests); `file` names it in faults.
     static bool BuildFromJson(const Json& document, const std::string& file,
-                              std::vector<GameObject*>& roots);
+                              std::vector<GameObject*>& roots,
+                              const std::vector<Object*>& pointers = {});
     // The first fault of the last failed build, as logged.
     static const std::string& LastFault();
 
