@@ -1,1 +1,88 @@
-int main(){}
+// One frame of 1,000 objects with 5 behaviours each, against a plain loop of virtual calls doing
+// the same work. Prints "frame ratio <engine frame cost over the plain loop>".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+constexpr int objectCount = 1000;
+constexpr int behavioursPerObject = 5;
+
+// The work each behaviour does per frame: a little arithmetic on its own state.
+struct Work {
+    float value = 1.0f;
+    void Step(float dt) { value = value * 0.999f + dt; }
+};
+
+class Worker : public engine::Behaviour {
+public:
+    Work work;
+    void Update() override { work.Step(engine::Time::DeltaTime()); }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update(float dt) = 0;
+};
+struct PlainWorker : PlainBase {
+    Work work;
+    void Update(float dt) override { work.Step(dt); }
+};
+
+double engineSeconds = 0;
+double plainSeconds = 0;
+
+void BM_EngineFrame(benchmark::State& state) {
+    engine::Engine e;
+    for (int i = 0; i < objectCount; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("object");
+        for (int b = 0; b < behavioursPerObject; ++b)
+            go->AddComponent<Worker>();
+    }
+    e.Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        e.Frame(1.0f / 60.0f);
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> workers;
+    for (int i = 0; i < objectCount * behavioursPerObject; ++i) {
+        workers.push_back(std::make_unique<PlainWorker>());
+    }
+    for (auto _ : state) {
+        for (auto& w : workers)
+            w->Update(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+}
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const double perIteration = run.GetAdjustedRealTime();
+            if (run.benchmark_name().find("BM_EngineFrame") == 0) engineSeconds = perIteration;
+            if (run.benchmark_name().find("BM_PlainVirtualLoop") == 0) plainSeconds = perIteration;
+        }
+    }
+};
+
+}  // namespace
+
+BENCHMARK(BM_EngineFrame)->MinTime(0.5);
+BENCHMARK(BM_PlainVirtualLoop)->MinTime(0.5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Collector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (plainSeconds > 0) std::printf("frame ratio %.2f\n", engineSeconds / plainSeconds);
+    return 0;
+}

@@ -32,7 +32,8 @@ const ClassInfo* ClassRegistry::Find(std::type_index type) const {
 
 std::vector<std::string> ClassRegistry::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, info] : byName) names.push_back(name);
+    for (const auto& [name, info] : byName)
+        names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -42,7 +43,8 @@ bool SendMessage(GameObject& object, std::string_view method, const Json& argume
     Ref<GameObject> self(&object);
     // Copy: a handler may add or remove components.
     std::vector<Ref<Component>> targets;
-    for (const auto& c : object.Components()) targets.emplace_back(c.get());
+    for (const auto& c : object.Components())
+        targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (c == nullptr || !self) continue;

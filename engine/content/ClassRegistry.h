@@ -62,13 +62,13 @@ bool SendMessage(GameObject& object, std::string_view method, const Json& argume
 #define WRECKWAY_CONCAT_INNER(a, b) a##b
 #define WRECKWAY_CONCAT(a, b) WRECKWAY_CONCAT_INNER(a, b)
 // Registers a component class under its own name (or a given one) so content can create it.
-#define WRECKWAY_REGISTER_COMPONENT(T)                                                      \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool WRECKWAY_CONCAT(registered_, __LINE__) =                    \
-        (::engine::ClassRegistry::Instance().Register<T>(#T), true);                        \
+#define WRECKWAY_REGISTER_COMPONENT(T)                                   \
+    namespace {                                                          \
+    [[maybe_unused]] const bool WRECKWAY_CONCAT(registered_, __LINE__) = \
+        (::engine::ClassRegistry::Instance().Register<T>(#T), true);     \
     }
-#define WRECKWAY_REGISTER_COMPONENT_AS(T, NAME)                                             \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool WRECKWAY_CONCAT(registered_, __LINE__) =                    \
-        (::engine::ClassRegistry::Instance().Register<T>(NAME), true);                      \
+#define WRECKWAY_REGISTER_COMPONENT_AS(T, NAME)                          \
+    namespace {                                                          \
+    [[maybe_unused]] const bool WRECKWAY_CONCAT(registered_, __LINE__) = \
+        (::engine::ClassRegistry::Instance().Register<T>(NAME), true);   \
     }

@@ -5,6 +5,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Rotation.h"
 
 namespace engine {
 
@@ -24,15 +25,22 @@ namespace detail {
 
 std::string JsonTypeName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "an unreadable value";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -92,8 +100,10 @@ void ReadObjectReference(const Json& value, ReadContext& ctx,
             index = value["index"].get<int>();
         }
     } else {
-        ctx.Fail("expected a reference (\"#id\", an object path, {\"template\": path} or null), "
-                 "found " + JsonTypeName(value));
+        ctx.Fail(
+            "expected a reference (\"#id\", an object path, {\"template\": path} or null), "
+            "found " +
+            JsonTypeName(value));
         return;
     }
     ctx.Defer(reference, [assign, pick, index](GameObject* go, std::string& err) {
@@ -126,27 +136,23 @@ Json WriteObjectReference(const Object* target, const GameObject* owner, int ind
 }  // namespace detail
 
 void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& ctx) {
-    auto euler = [](float x, float y, float z) {
-        const Vector3 r = glm::radians(Vector3(x, y, z));
-        return glm::angleAxis(r.y, Vector3(0, 1, 0)) * glm::angleAxis(r.x, Vector3(1, 0, 0)) *
-               glm::angleAxis(r.z, Vector3(0, 0, 1));
-    };
     double d[4] = {0, 0, 0, 0};
     if (v.is_number()) {
         if (!detail::ReadNumber(v, d[0], ctx)) return;
-        out = euler(0, 0, static_cast<float>(d[0]));
+        out = Euler(0, 0, static_cast<float>(d[0]));
         return;
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
-        ctx.Fail("expected a rotation (degrees about Z, [x, y, z] degrees or [x, y, z, w]), found " +
-                 detail::JsonTypeName(v));
+        ctx.Fail(
+            "expected a rotation (degrees about Z, [x, y, z] degrees or [x, y, z, w]), found " +
+            detail::JsonTypeName(v));
         return;
     }
     for (size_t i = 0; i < v.size(); ++i) {
         if (!detail::ReadNumber(v[i], d[i], ctx)) return;
     }
     if (v.size() == 3) {
-        out = euler(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
+        out = Euler(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
     } else {
         Quaternion q(static_cast<float>(d[3]), static_cast<float>(d[0]), static_cast<float>(d[1]),
                      static_cast<float>(d[2]));

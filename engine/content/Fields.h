@@ -75,14 +75,14 @@ template <class E>
 struct EnumNames {
     static constexpr bool defined = false;
 };
-#define WRECKWAY_ENUM_NAMES(E, ...)                                                       \
-    template <>                                                                           \
-    struct engine::EnumNames<E> {                                                         \
-        static constexpr bool defined = true;                                             \
-        static const std::vector<std::pair<const char*, E>>& Names() {                    \
-            static const std::vector<std::pair<const char*, E>> names = {__VA_ARGS__};    \
-            return names;                                                                 \
-        }                                                                                 \
+#define WRECKWAY_ENUM_NAMES(E, ...)                                                    \
+    template <>                                                                        \
+    struct engine::EnumNames<E> {                                                      \
+        static constexpr bool defined = true;                                          \
+        static const std::vector<std::pair<const char*, E>>& Names() {                 \
+            static const std::vector<std::pair<const char*, E>> names = {__VA_ARGS__}; \
+            return names;                                                              \
+        }                                                                              \
     }
 
 // One described field of a class or record: reads and writes it on an instance of Root.
@@ -135,7 +135,9 @@ public:
     // A method content can call by name (scene messages and animation events).
     template <class Owner>
     FieldBuilder& Message(const char* name, void (Owner::*method)()) {
-        messages[name] = [method](Root& root, const Json&) { (static_cast<Owner&>(root).*method)(); };
+        messages[name] = [method](Root& root, const Json&) {
+            (static_cast<Owner&>(root).*method)();
+        };
         return *this;
     }
     template <class Owner, class Arg>
@@ -167,7 +169,9 @@ private:
 
 // Plain records (settings structs) describe their fields the same way.
 template <class T>
-concept DescribedRecord = requires(FieldBuilder<T>& b) { T::Describe(b); };
+concept DescribedRecord = requires(FieldBuilder<T>& b) {
+    T::Describe(b);
+};
 
 // Reads every key of a JSON object into the described fields of an instance; unknown keys fail.
 template <class Root>

@@ -12,7 +12,8 @@ namespace {
 
 void Number(const GameObject& object, std::unordered_map<const GameObject*, int>& ids) {
     ids.emplace(&object, static_cast<int>(ids.size()));
-    for (Transform* child : object.GetTransform().Children()) Number(child->GetGameObject(), ids);
+    for (Transform* child : object.GetTransform().Children())
+        Number(child->GetGameObject(), ids);
 }
 
 Json WriteObject(const GameObject& object, const std::unordered_map<const GameObject*, int>& ids,

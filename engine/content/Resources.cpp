@@ -34,7 +34,8 @@ struct TemplateCache : EngineSystem {
 
 std::string Normalize(std::string_view path) {
     std::string p(path);
-    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    while (!p.empty() && p.front() == '/')
+        p.erase(p.begin());
     return p;
 }
 
@@ -68,7 +69,9 @@ std::string Resources::FullPath(std::string_view path) {
     return ContentRoot() + "/" + Normalize(path);
 }
 
-void Resources::ClearCache() { State().cache.clear(); }
+void Resources::ClearCache() {
+    State().cache.clear();
+}
 
 void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions,
                                ErasedLoader loader) {
@@ -91,7 +94,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     for (const auto& ext : loader->second.extensions) {
         if (ExtensionOf(key) == ext) candidates.push_back(base);
     }
-    for (const auto& ext : loader->second.extensions) candidates.push_back(base + ext);
+    for (const auto& ext : loader->second.extensions)
+        candidates.push_back(base + ext);
     for (const auto& candidate : candidates) {
         if (!Files::Exists(candidate)) continue;
         std::shared_ptr<void> asset = loader->second.load(candidate);

@@ -23,10 +23,9 @@ public:
 
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
-        RegisterErased(std::type_index(typeid(T)), std::move(extensions),
-                       [loader](const std::string& path) -> std::shared_ptr<void> {
-                           return loader(path);
-                       });
+        RegisterErased(
+            std::type_index(typeid(T)), std::move(extensions),
+            [loader](const std::string& path) -> std::shared_ptr<void> { return loader(path); });
     }
 
     // The asset, or null (logged) when no file of a registered extension exists or it fails.

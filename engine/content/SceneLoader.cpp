@@ -84,8 +84,8 @@ private:
         GameObject* source = Resources::LoadTemplate(templatePath);
         if (source == nullptr) {
             ctx.location.field = "template";
-            ctx.Fail("missing file \"" + templatePath + "\" (or it is broken: " +
-                     SceneLoader::LastFault() + ")");
+            ctx.Fail("missing file \"" + templatePath +
+                     "\" (or it is broken: " + SceneLoader::LastFault() + ")");
             return nullptr;
         }
         GameObject* clone = ObjectCloner::CloneDormant(*source);
@@ -146,7 +146,8 @@ private:
                 ctx.Fail("expected an array of objects");
                 return;
             }
-            for (const auto& child : value) Build(child, &t, path);
+            for (const auto& child : value)
+                Build(child, &t, path);
         } else if (key == "overrides") {
             ReadOverrides(object, value, path);
         } else {
@@ -199,8 +200,8 @@ private:
             return;
         }
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-            Transform* target = it.key().empty() ? &object.GetTransform()
-                                                 : object.GetTransform().Find(it.key());
+            Transform* target =
+                it.key().empty() ? &object.GetTransform() : object.GetTransform().Find(it.key());
             const std::string targetPath = it.key().empty() ? path : path + "/" + it.key();
             ctx.location.objectPath = targetPath;
             ctx.location.field = "overrides";
@@ -277,7 +278,8 @@ std::optional<Json> ParseFile(const std::string& contentPath, ReadContext& ctx) 
     if (doc.is_discarded()) {
         // nlohmann's non-throwing parse gives no position: parse again for the message.
         try {
-            (void)Json::parse(*text);
+            Json again = Json::parse(*text);
+            (void)again;
         } catch (const Json::parse_error& e) {
             ctx.Fail(std::string("bad JSON: ") + e.what());
             return std::nullopt;
@@ -290,7 +292,9 @@ std::optional<Json> ParseFile(const std::string& contentPath, ReadContext& ctx) 
 
 }  // namespace
 
-const std::string& SceneLoader::LastFault() { return lastFault; }
+const std::string& SceneLoader::LastFault() {
+    return lastFault;
+}
 
 bool SceneLoader::BuildFromJson(const Json& document, const std::string& file,
                                 std::vector<GameObject*>& roots,
@@ -427,7 +431,8 @@ std::string SceneLoader::CheckAllContent() {
         } else {
             continue;  // other content (clips, controllers) is read by its own loader
         }
-        for (GameObject* r : roots) engine.DestroyNow(*r);
+        for (GameObject* r : roots)
+            engine.DestroyNow(*r);
     }
     return {};
 }

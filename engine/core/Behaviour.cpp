@@ -24,7 +24,9 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled && GetGameObject().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled && GetGameObject().ActiveInHierarchy();
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!GetGameObject().ActiveInHierarchy() || GetGameObject().IsTemplate()) {

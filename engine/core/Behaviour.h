@@ -31,9 +31,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the class has no such hook, so the engine stops calling it.
+    virtual void FixedUpdate() { hooks &= ~hook_fixed_update; }
+    virtual void Update() { hooks &= ~hook_update; }
+    virtual void LateUpdate() { hooks &= ~hook_late_update; }
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -58,6 +59,8 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    enum : unsigned char { hook_fixed_update = 1, hook_update = 2, hook_late_update = 4 };
+    unsigned char hooks = hook_fixed_update | hook_update | hook_late_update;
     bool enabled = true;
     bool awakeCalled = false;
     bool startCalled = false;

@@ -6,8 +6,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject->GetTransform();
+}
 
-const std::string& Component::GetName() const { return gameObject->GetName(); }
+const std::string& Component::GetName() const {
+    return gameObject->GetName();
+}
 
 }  // namespace engine

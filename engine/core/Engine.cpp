@@ -14,7 +14,8 @@ void PreOrder(GameObject& object, F&& f) {
     f(object);
     // Hooks may reparent or create children: walk a copy.
     const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) PreOrder(child->GetGameObject(), f);
+    for (Transform* child : children)
+        PreOrder(child->GetGameObject(), f);
 }
 }  // namespace
 
@@ -25,6 +26,7 @@ Engine::Engine()
       templateStore(new Scene("Templates", -1, Scene::Kind::templates)),
       previous(current) {
     current = this;
+    Time::state = &time;
 }
 
 Engine::~Engine() {
@@ -35,18 +37,23 @@ Engine::~Engine() {
     orderedSystems.clear();
     systems.clear();
     current = previous;
+    Time::state = previous ? &previous->time : nullptr;
 }
 
-Engine& Engine::Current() { return *current; }
-Engine* Engine::CurrentOrNull() { return current; }
+Engine& Engine::Current() {
+    return *current;
+}
+Engine* Engine::CurrentOrNull() {
+    return current;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     EngineSystem* raw = system.get();
     auto old = systems.find(type);
     if (old != systems.end()) {
-        orderedSystems.erase(std::remove(orderedSystems.begin(), orderedSystems.end(),
-                                         old->second.get()),
-                             orderedSystems.end());
+        orderedSystems.erase(
+            std::remove(orderedSystems.begin(), orderedSystems.end(), old->second.get()),
+            orderedSystems.end());
     }
     systems[type] = std::move(system);
     orderedSystems.push_back(raw);
@@ -58,18 +65,48 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 // The frame
 
 template <class F>
-void Engine::ForEachRunning(F&& f) {
-    // Behaviours added during the pass have not started yet and are skipped by the check.
-    for (size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (b != nullptr && b->startCalled && b->enableCalled) f(*b);
+void Engine::ForEachRunning(unsigned char hook, F&& f) {
+    // Each hook has its own list; a behaviour whose class lacks the hook leaves that list after
+    // its first (empty) call. Behaviours added during the pass have not started yet and are
+    // skipped by the check.
+    std::vector<Behaviour*>& list = HookList(hook);
+    constexpr size_t ahead = 8;  // the behaviours live all over the heap: fetch them early
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + ahead < list.size() && list[i + ahead] != nullptr)
+            __builtin_prefetch(list[i + ahead]);
+        Behaviour* b = list[i];
+        if (b == nullptr || !b->startCalled || !b->enableCalled) continue;
+        f(*b);
+        if (!(b->hooks & hook) && i < list.size() && list[i] == b) {
+            list[i] = nullptr;
+            needsCompact = true;
+        }
     }
+}
+
+std::vector<Behaviour*>& Engine::HookList(unsigned char hook) {
+    switch (hook) {
+        case Behaviour::hook_fixed_update:
+            return fixedUpdateList;
+        case Behaviour::hook_late_update:
+            return lateUpdateList;
+        default:
+            return updateList;
+    }
+}
+
+void Engine::ListBehaviour(Behaviour& b) {
+    behaviours.push_back(&b);
+    updateList.push_back(&b);
+    lateUpdateList.push_back(&b);
+    fixedUpdateList.push_back(&b);
 }
 
 void Engine::Frame(float unscaledDelta) {
     // Systems are copied: one may be created during the frame.
     const std::vector<EngineSystem*> frameSystems = orderedSystems;
-    for (EngineSystem* s : frameSystems) s->BeginFrame();
+    for (EngineSystem* s : frameSystems)
+        s->BeginFrame();
     if (paused) return;
     if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f;
 
@@ -81,15 +118,18 @@ void Engine::Frame(float unscaledDelta) {
 
     RunFixedSteps();
     RunStarts();
-    ForEachRunning([](Behaviour& b) { b.Update(); });
+    ForEachRunning(Behaviour::hook_update, [](Behaviour& b) { b.Update(); });
     routines->StepFrame(time.gameTime, time.realTime);
-    for (EngineSystem* s : orderedSystems) s->Animate(time.deltaTime);
-    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
-    for (EngineSystem* s : orderedSystems) s->Render();
+    for (EngineSystem* s : orderedSystems)
+        s->Animate(time.deltaTime);
+    ForEachRunning(Behaviour::hook_late_update, [](Behaviour& b) { b.LateUpdate(); });
+    for (EngineSystem* s : orderedSystems)
+        s->Render();
     routines->StepEndOfFrame();
     ProcessDestroyQueue();
     ProcessPendingLoad();
-    for (EngineSystem* s : orderedSystems) s->EndFrame();
+    for (EngineSystem* s : orderedSystems)
+        s->EndFrame();
     Compact();
 }
 
@@ -104,8 +144,9 @@ void Engine::RunFixedSteps() {
         }
         time.inFixedStep = true;
         time.fixedTime += TimeState::fixedDelta;
-        ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
-        for (EngineSystem* s : orderedSystems) s->FixedStep(TimeState::fixedDelta);
+        ForEachRunning(Behaviour::hook_fixed_update, [](Behaviour& b) { b.FixedUpdate(); });
+        for (EngineSystem* s : orderedSystems)
+            s->FixedStep(TimeState::fixedDelta);
         routines->StepFixed();
         time.inFixedStep = false;
         time.accumulator -= TimeState::fixedDelta;
@@ -138,7 +179,8 @@ void Engine::SetPaused(bool value) {
     for (size_t i = 0; i < behaviours.size(); ++i) {
         if (Behaviour* b = behaviours[i]; b && b->awakeCalled) b->OnApplicationPause(value);
     }
-    for (EngineSystem* s : orderedSystems) s->OnPause(value);
+    for (EngineSystem* s : orderedSystems)
+        s->OnPause(value);
 }
 
 void Engine::Shutdown() {
@@ -148,10 +190,12 @@ void Engine::Shutdown() {
         if (Behaviour* b = behaviours[i]; b && b->awakeCalled) b->OnApplicationQuit();
     }
     for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-        while (!scene->roots.empty()) DestroyNow(*scene->roots.back());
+        while (!scene->roots.empty())
+            DestroyNow(*scene->roots.back());
     }
     playing = false;
-    while (!templateStore->roots.empty()) DestroyNow(*templateStore->roots.back());
+    while (!templateStore->roots.empty())
+        DestroyNow(*templateStore->roots.back());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -173,7 +217,7 @@ void Engine::OnAttached(Component& component) {
     components.push_back(&component);
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (behaviour == nullptr) return;
-    behaviours.push_back(behaviour);
+    ListBehaviour(*behaviour);
     if (!component.GetGameObject().ActiveInHierarchy()) return;
     behaviour->awakeCalled = true;
     behaviour->Awake();
@@ -189,7 +233,7 @@ void Engine::RegisterTree(GameObject& object) {
     PreOrder(object, [this](GameObject& go) {
         for (auto& c : go.components) {
             components.push_back(c.get());
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
         }
     });
 }
@@ -281,8 +325,10 @@ void Engine::ForgetComponent(Component& component) {
     auto it = std::find(components.begin(), components.end(), &component);
     if (it != components.end()) *it = nullptr;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        auto bt = std::find(behaviours.begin(), behaviours.end(), b);
-        if (bt != behaviours.end()) *bt = nullptr;
+        for (auto* list : {&behaviours, &updateList, &lateUpdateList, &fixedUpdateList}) {
+            auto bt = std::find(list->begin(), list->end(), b);
+            if (bt != list->end()) *bt = nullptr;
+        }
         routines->StopAll(b);
     }
     needsCompact = true;
@@ -355,17 +401,22 @@ void Engine::DestroyTree(GameObject& root) {
         }
         go->MarkDead();
     }
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects.erase(*it);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        objects.erase(*it);
 }
 
 void Engine::Compact() {
     if (!needsCompact) return;
     needsCompact = false;
     components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
-    behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+    for (auto* list : {&behaviours, &updateList, &lateUpdateList, &fixedUpdateList}) {
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
 }
 
-bool Engine::IsComponentActive(const Component& c) { return c.GetGameObject().ActiveInHierarchy(); }
+bool Engine::IsComponentActive(const Component& c) {
+    return c.GetGameObject().ActiveInHierarchy();
+}
 
 std::vector<GameObject*> Engine::AllObjects() const {
     std::vector<GameObject*> out;
@@ -380,7 +431,9 @@ std::vector<GameObject*> Engine::AllObjects() const {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-std::vector<Scene*> Engine::LoadedScenes() { return {activeScene.get(), persistentScene.get()}; }
+std::vector<Scene*> Engine::LoadedScenes() {
+    return {activeScene.get(), persistentScene.get()};
+}
 
 int Engine::FindBuildIndex(const std::string& name) const {
     for (size_t i = 0; i < buildList.size(); ++i) {
@@ -428,7 +481,8 @@ bool Engine::LoadSceneNow(int buildIndex) {
     std::vector<GameObject*> roots;
     if (!sceneBuilder(buildList[static_cast<size_t>(buildIndex)], roots)) {
         // The half-built scene is thrown away; the current one goes on.
-        for (GameObject* root : roots) DestroyNow(*root);
+        for (GameObject* root : roots)
+            DestroyNow(*root);
         Log::Errorf("Scene '{}' was not loaded", buildList[static_cast<size_t>(buildIndex)].name);
         return false;
     }
@@ -437,7 +491,8 @@ bool Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::SwapScene(int buildIndex, std::vector<GameObject*> roots) {
-    while (!activeScene->roots.empty()) DestroyNow(*activeScene->roots.back());
+    while (!activeScene->roots.empty())
+        DestroyNow(*activeScene->roots.back());
     activeScene->loaded = false;
     activeScene.reset(new Scene(buildList[static_cast<size_t>(buildIndex)].name, buildIndex,
                                 Scene::Kind::regular));

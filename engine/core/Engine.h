@@ -79,7 +79,8 @@ public:
     void SetBuildList(std::vector<SceneEntry> entries) { buildList = std::move(entries); }
     const std::vector<SceneEntry>& BuildList() const { return buildList; }
     void SetSceneBuilder(SceneBuilder builder) { sceneBuilder = std::move(builder); }
-    // Asks for a scene change; it happens at the end of the frame. False when there is no such scene.
+    // Asks for a scene change; it happens at the end of the frame. False when there is no such
+    // scene.
     bool LoadScene(int buildIndex);
     bool LoadScene(const std::string& name);
     // Loads at once (start-up and tests): the old scene goes, the new one is built and activated.
@@ -137,7 +138,9 @@ private:
     void RunFixedSteps();
     void RunStarts();
     template <class F>
-    void ForEachRunning(F&& f);
+    void ForEachRunning(unsigned char hook, F&& f);
+    std::vector<Behaviour*>& HookList(unsigned char hook);
+    void ListBehaviour(Behaviour& b);
     void ProcessDestroyQueue();
     void ProcessPendingLoad();
     void SwapScene(int buildIndex, std::vector<GameObject*> roots);
@@ -154,6 +157,7 @@ private:
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
     std::vector<Behaviour*> behaviours;
+    std::vector<Behaviour*> updateList, lateUpdateList, fixedUpdateList;
     std::vector<Ref<Behaviour>> pendingStarts;
     struct DelayedDestroy {
         Ref<Object> object;
@@ -185,7 +189,9 @@ public:
     static int SceneCountInBuildSettings() {
         return static_cast<int>(Engine::Current().BuildList().size());
     }
-    static void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+    static void DontDestroyOnLoad(GameObject& object) {
+        Engine::Current().DontDestroyOnLoad(object);
+    }
 };
 
 template <class T>

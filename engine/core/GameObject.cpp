@@ -62,7 +62,8 @@ void GameObject::RunActivation(bool becameActive) {
 
 Scene* GameObject::GetScene() const {
     const Transform* t = transform;
-    while (t->Parent()) t = t->Parent();
+    while (t->Parent())
+        t = t->Parent();
     return t->GetGameObject().scene;
 }
 
@@ -96,7 +97,8 @@ void CollectTagged(Transform& t, std::string_view tag, std::vector<GameObject*>&
     GameObject& go = t.GetGameObject();
     if (!go.ActiveSelf()) return;
     if (go.CompareTag(tag)) out.push_back(&go);
-    for (Transform* child : t.Children()) CollectTagged(*child, tag, out);
+    for (Transform* child : t.Children())
+        CollectTagged(*child, tag, out);
 }
 }  // namespace
 
@@ -112,7 +114,8 @@ GameObject* GameObject::Find(std::string_view name) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (Scene* scene : Engine::Current().LoadedScenes()) {
-        for (GameObject* root : scene->Roots()) CollectTagged(root->GetTransform(), tag, out);
+        for (GameObject* root : scene->Roots())
+            CollectTagged(root->GetTransform(), tag, out);
     }
     return out;
 }

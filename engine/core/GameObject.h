@@ -109,7 +109,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
-        for (T* c : GetComponents<T>()) out.push_back(c);
+        for (T* c : GetComponents<T>())
+            out.push_back(c);
         for (Transform* child : transform->Children()) {
             child->GetGameObject().CollectInChildren<T>(out, includeInactive);
         }

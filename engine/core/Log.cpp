@@ -19,18 +19,27 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::info: return "";
-        case LogLevel::warning: return "warning: ";
-        case LogLevel::error: return "error: ";
+        case LogLevel::info:
+            return "";
+        case LogLevel::warning:
+            return "warning: ";
+        case LogLevel::error:
+            return "error: ";
     }
     return "";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -43,17 +52,25 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-int Log::ErrorCount() { return State().errors; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+int Log::ErrorCount() {
+    return State().errors;
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().captures;
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     return std::any_of(entries.begin(), entries.end(),

@@ -9,7 +9,9 @@ std::uint64_t nextInstanceId = 1;
 
 Object::Object() : instanceId(nextInstanceId++), lifetime(std::make_shared<Lifetime>()) {}
 
-Object::~Object() { lifetime->living = false; }
+Object::~Object() {
+    lifetime->living = false;
+}
 
 void Object::Destroy(Object* object, float delay) {
     if (!engine::IsLiving(object)) return;

@@ -47,7 +47,9 @@ private:
 };
 
 // True when the pointer is set and the object has not been destroyed.
-inline bool IsLiving(const Object* object) { return object != nullptr && object->IsLiving(); }
+inline bool IsLiving(const Object* object) {
+    return object != nullptr && object->IsLiving();
+}
 
 // A checked reference: reads as empty once the object it points at is destroyed.
 template <class T>

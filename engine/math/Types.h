@@ -12,6 +12,8 @@ using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
 // The identity rotation; glm's quat constructor takes w first.
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 }  // namespace engine

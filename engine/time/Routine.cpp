@@ -72,7 +72,9 @@ bool RoutineHandle::IsRunning() const {
     return id != 0 && engine != nullptr && engine->Routines().IsRunning(id);
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 void RoutineRunner::Clear() {
     for (Task& t : tasks) {
@@ -109,11 +111,13 @@ const RoutineRunner::Task* RoutineRunner::Find(std::uint64_t id) const {
     return nullptr;
 }
 
-bool RoutineRunner::IsRunning(std::uint64_t id) const { return Find(id) != nullptr; }
+bool RoutineRunner::IsRunning(std::uint64_t id) const {
+    return Find(id) != nullptr;
+}
 
 int RoutineRunner::Count() const {
-    return static_cast<int>(std::count_if(tasks.begin(), tasks.end(),
-                                          [](const Task& t) { return !t.finished; }));
+    return static_cast<int>(
+        std::count_if(tasks.begin(), tasks.end(), [](const Task& t) { return !t.finished; }));
 }
 
 void RoutineRunner::Resume(std::uint64_t id) {
@@ -183,20 +187,26 @@ void RoutineRunner::StopAll(const Behaviour* owner) {
     for (const Task& t : tasks) {
         if (!t.finished && t.hasOwner && t.owner == owner) ids.push_back(t.id);
     }
-    for (auto id : ids) Stop(RoutineHandle(id));
+    for (auto id : ids)
+        Stop(RoutineHandle(id));
 }
 
 bool RoutineRunner::Ready(const Task& task, double gameTime, double realTime) const {
     const WaitState& wait = task.handle.promise().wait;
     switch (wait.kind) {
         case Kind::none:
-        case Kind::frame: return true;
-        case Kind::game_time: return gameTime >= wait.until;
-        case Kind::real_time: return realTime >= wait.until;
-        case Kind::predicate: return !wait.predicate || wait.predicate();
+        case Kind::frame:
+            return true;
+        case Kind::game_time:
+            return gameTime >= wait.until;
+        case Kind::real_time:
+            return realTime >= wait.until;
+        case Kind::predicate:
+            return !wait.predicate || wait.predicate();
         case Kind::end_of_frame:
         case Kind::fixed_step:
-        case Kind::routine: return false;
+        case Kind::routine:
+            return false;
     }
     return false;
 }
@@ -227,7 +237,8 @@ void RoutineRunner::StepEndOfFrame() {
     for (const Task& t : tasks) {
         if (!t.finished && t.handle.promise().wait.kind == Kind::end_of_frame) ids.push_back(t.id);
     }
-    for (auto id : ids) Resume(id);
+    for (auto id : ids)
+        Resume(id);
     Sweep();
 }
 
@@ -236,12 +247,14 @@ void RoutineRunner::StepFixed() {
     for (const Task& t : tasks) {
         if (!t.finished && t.handle.promise().wait.kind == Kind::fixed_step) ids.push_back(t.id);
     }
-    for (auto id : ids) Resume(id);
+    for (auto id : ids)
+        Resume(id);
 }
 
 void RoutineRunner::Sweep() {
-    tasks.erase(std::remove_if(tasks.begin(), tasks.end(), [](const Task& t) { return t.finished; }),
-                tasks.end());
+    tasks.erase(
+        std::remove_if(tasks.begin(), tasks.end(), [](const Task& t) { return t.finished; }),
+        tasks.end());
 }
 
 }  // namespace engine

@@ -12,16 +12,16 @@ namespace engine {
 class Behaviour;
 
 // What a suspended routine waits for.
-struct WaitFrame {};        // the next frame
-struct WaitEndOfFrame {};   // the end of this frame, after rendering
-struct WaitFixedStep {};    // after the next physics step
-struct WaitSeconds {        // seconds of game time (stretched by the time scale)
+struct WaitFrame {};       // the next frame
+struct WaitEndOfFrame {};  // the end of this frame, after rendering
+struct WaitFixedStep {};   // after the next physics step
+struct WaitSeconds {       // seconds of game time (stretched by the time scale)
     float seconds;
 };
-struct WaitRealSeconds {    // seconds of real time (slow motion does not touch it)
+struct WaitRealSeconds {  // seconds of real time (slow motion does not touch it)
     float seconds;
 };
-struct WaitUntil {          // until the predicate holds, checked once a frame
+struct WaitUntil {  // until the predicate holds, checked once a frame
     std::function<bool()> predicate;
 };
 struct WaitWhile {
@@ -29,7 +29,16 @@ struct WaitWhile {
 };
 
 struct WaitState {
-    enum class Kind { none, frame, end_of_frame, fixed_step, game_time, real_time, predicate, routine };
+    enum class Kind {
+        none,
+        frame,
+        end_of_frame,
+        fixed_step,
+        game_time,
+        real_time,
+        predicate,
+        routine
+    };
     Kind kind = Kind::none;
     double until = 0.0;
     std::function<bool()> predicate;
@@ -106,6 +115,5 @@ private:
     }
     std::coroutine_handle<promise_type> handle;
 };
-
 
 }  // namespace engine

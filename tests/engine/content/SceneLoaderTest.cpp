@@ -97,7 +97,8 @@ TEST_F(ContentTest, BuildsObjectsFieldsAndReferences) {
     ASSERT_EQ(roots.size(), 2u);
     auto* a = roots[0]->GetComponent<Probe>();
     EXPECT_EQ(a->awakeCount, 0) << "content waits in the template store until its scene starts";
-    for (GameObject* r : roots) engine.Adopt(*r, nullptr, &engine.ActiveScene());
+    for (GameObject* r : roots)
+        engine.Adopt(*r, nullptr, &engine.ActiveScene());
     EXPECT_EQ(a->awakeCount, 1);
     EXPECT_EQ(a->count, 3);
     EXPECT_FLOAT_EQ(a->speed, 2.5f);
@@ -138,7 +139,8 @@ TEST_F(ContentTest, FaultsNameFileObjectAndField) {
          "test.json: A: Probe.target: dangling reference \"Ghost\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": {"template": "Templates/Missing"}}]}]})",
          "test.json: A: Probe.prefab: missing file \"Templates/Missing\""},
-        {R"({"objects": [{"name": "A", "layer": 40}]})", "test.json: A: layer: a layer is in 0..31"},
+        {R"({"objects": [{"name": "A", "layer": 40}]})",
+         "test.json: A: layer: a layer is in 0..31"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "test.json: A: colour: unknown key"},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,8 @@ Routine Nested(std::vector<int>* steps) {
 struct RoutineTest : ::testing::Test {
     void Run(float seconds) {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            engine.Frame(1.0f / 60.0f);
     }
     Engine engine;
     Host* host = GameObject::Create("host")->AddComponent<Host>();
@@ -58,7 +59,8 @@ TEST_F(RoutineTest, TimeScaleStretchesOnlyGameTimeWaits) {
         float gameDone = -1.0f, realDone = -1.0f;
         h->StartRoutine(WaitGame(1.0f, &gameDone));
         h->StartRoutine(WaitReal(1.0f, &realDone));
-        for (int i = 0; i < 60 * 11; ++i) e.Frame(1.0f / 60.0f);
+        for (int i = 0; i < 60 * 11; ++i)
+            e.Frame(1.0f / 60.0f);
         EXPECT_NEAR(realDone, 1.0f, 0.02f) << "scale " << c.scale;
         if (c.gameDoneBy < 0) {
             EXPECT_LT(gameDone, 0.0f) << "scale 0 never reaches a game-time wait";

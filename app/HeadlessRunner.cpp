@@ -1,0 +1,59 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneReport.h"
+#include "engine/input/InputSystem.h"
+
+namespace app {
+namespace {
+
+constexpr float frameDelta = 1.0f / 60.0f;
+
+int ResolveScene(const engine::Engine& engine, const std::string& scene) {
+    if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
+    if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
+    return engine.FindBuildIndex(scene);
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+    engine::Engine engine;
+    engine::Random::InitState(options.seed);
+    if (!options.inputFile.empty() &&
+        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
+        return 2;
+    }
+    if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
+    const int index = ResolveScene(engine, options.scene);
+    if (index < 0 || index >= static_cast<int>(engine.BuildList().size())) {
+        engine::Log::Errorf("No scene '{}' in the build list", options.scene);
+        return 2;
+    }
+    if (!engine.LoadSceneNow(index)) return 2;
+
+    for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+        engine.Frame(frameDelta);
+    }
+
+    nlohmann::json summary = nlohmann::json::object();
+    for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
+        reporter->Report(summary);
+    }
+    summary["frames"] = engine.GetTime().frameCount;
+    summary["game_time"] = engine.GetTime().gameTime;
+    summary["scene"] = engine.ActiveScene().Name();
+    summary["errors"] = engine::Log::ErrorCount();
+    std::fflush(stderr);
+    std::printf("%s\n", summary.dump().c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct HeadlessOptions {
+    std::string scene;  // build index or name; empty: the first scene of the build list
+    int frames = 600;
+    unsigned seed = 1;
+    std::string inputFile;
+    std::string screenshotPath;
+    int screenshotFrame = -1;  // -1: the last frame
+};
+
+// Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
+// as one JSON object on the last line. Returns the process exit code.
+int RunHeadless(const HeadlessOptions& options);
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "") {
+    RunResult result;
+    const std::string env = contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ";
+    const std::string command =
+        env + std::string(WRECKWAY_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+nlohmann::json LastLine(const std::string& output) {
+    const size_t end = output.find_last_not_of('\n');
+    const size_t start = output.rfind('\n', end);
+    return nlohmann::json::parse(output.substr(start == std::string::npos ? 0 : start + 1), nullptr,
+                                 false);
+}
+
+TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
+    const RunResult first = RunWreckway("--headless --scene Testbed --frames 240 --seed 7");
+    const RunResult second = RunWreckway("--headless --scene 0 --frames 240 --seed 7");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json summary = LastLine(first.output);
+    ASSERT_TRUE(summary.is_object()) << first.output;
+    EXPECT_EQ(summary["frames"], 240);
+    EXPECT_NEAR(summary["game_time"].get<double>(), 4.0, 1e-6);
+    EXPECT_EQ(summary["scene"], "Testbed");
+    EXPECT_EQ(summary["errors"], 0);
+    EXPECT_EQ(summary["spawned"], 12);
+    EXPECT_GT(summary["expired"].get<int>(), 0);
+    EXPECT_EQ(first.output, second.output) << "the same arguments give the same run";
+}
+
+TEST(HeadlessRunner, UnknownSceneFailsWithAMessage) {
+    EXPECT_EQ(RunWreckway("--headless --scene NoSuchScene --frames 1").exitCode, 2);
+}
+
+TEST(HeadlessRunner, CheckContentPassesOnTheShippedContent) {
+    const RunResult result = RunWreckway("--check-content");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "content ok\n");
+}
+
+TEST(HeadlessRunner, CheckContentNamesTheBrokenFile) {
+    const std::string dir = ::testing::TempDir() + "wreckway-broken-content";
+    std::filesystem::create_directories(dir + "/Scenes");
+    std::FILE* f = std::fopen((dir + "/Scenes/build.json").c_str(), "w");
+    std::fputs(R"({"scenes": ["One"]})", f);
+    std::fclose(f);
+    f = std::fopen((dir + "/Scenes/One.json").c_str(), "w");
+    std::fputs(R"({"objects": [{"name": "A", "components": [{"type": "NoSuchClass"}]}]})", f);
+    std::fclose(f);
+    const RunResult result = RunWreckway("--check-content", dir);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output,
+              "content fault: Scenes/One.json: A: components[0]: unknown class \"NoSuchClass\"\n");
+}
+
+}  // namespace
