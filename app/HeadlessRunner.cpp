@@ -6,12 +6,17 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screenshot.h"
 
 namespace app {
 namespace {
 
 constexpr float frameDelta = 1.0f / 60.0f;
+
+}  // namespace
 
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
@@ -19,10 +24,13 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     return engine.FindBuildIndex(scene);
 }
 
-}  // namespace
-
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
+    engine::Random::InitState(options.seed);
+    if (!options.inputFile.empty() &&
+        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
+        return 2;
+    }
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
     const int index = ResolveScene(engine, options.scene);
     if (index < 0 || index >= static_cast<int>(engine.BuildList().size())) {
@@ -31,8 +39,15 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     if (!engine.LoadSceneNow(index)) return 2;
 
-    for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+    bool screenshotTaken = false;
+    for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
         engine.Frame(frameDelta);
+        if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
+            screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
+        }
+    }
+    if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
+        screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
     }
 
     nlohmann::json summary = nlohmann::json::object();
@@ -43,6 +58,7 @@ int RunHeadless(const HeadlessOptions& options) {
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();
     summary["errors"] = engine::Log::ErrorCount();
+    if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);

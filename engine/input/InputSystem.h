@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+class ScriptedInputSource;
+class SdlInputSource;
+
+// Collects input events at the start of each frame (from its sources and from events queued
+// directly) and keeps the state `Input` reads: keys, mouse buttons and position, pointers as
+// touches, and the eased axes.
+class InputSystem : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+
+    // Frame step 1.
+    void BeginFrame() override;
+    int Order() const override { return -100; }  // before anything that reads input
+
+    void AddSource(std::unique_ptr<InputSource> source);
+    // The window game's source: it pushes the SDL events it polls into it.
+    SdlInputSource& Sdl();
+    // Reads a script of timed events; false (with the fault logged) adds nothing.
+    bool LoadScript(const std::string& path);
+    // Applied at the start of the next frame.
+    void Queue(const InputEvent& event) { queued.push_back(event); }
+
+    bool GetKey(KeyCode key) const { return Has(held, key); }
+    bool GetKeyDown(KeyCode key) const { return Has(wentDown, key); }
+    bool GetKeyUp(KeyCode key) const { return Has(wentUp, key); }
+    bool AnyKey() const;
+    bool AnyKeyDown() const;
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vector2 MousePosition() const { return mousePosition; }
+    Vector2 MouseDelta() const { return mouseDelta; }
+    const std::vector<Touch>& Touches() const { return touches; }
+
+    // Unknown names log "Input Axis NAME is not setup" once and read as 0.
+    float GetAxis(std::string_view name);
+    float GetAxisRaw(std::string_view name);
+
+    // How the key axes ease: units per second towards a held key, back to 0 when released, and
+    // a reversal jumps to 0 first.
+    static constexpr float axisSensitivity = 3.0f;
+    static constexpr float axisGravity = 3.0f;
+    static constexpr float axisDeadZone = 0.001f;
+    // Mouse axes: pixels of movement times this.
+    static constexpr float mouseSensitivity = 0.1f;
+
+private:
+    static constexpr int keyCount = static_cast<int>(KeyCode::count);
+    static constexpr int buttonCount = 3;
+    using KeySet = std::array<bool, keyCount>;
+    static bool Has(const KeySet& set, KeyCode key) {
+        const int i = static_cast<int>(key);
+        return i > 0 && i < keyCount && set[static_cast<size_t>(i)];
+    }
+
+    struct KeyAxis {
+        std::string name;
+        KeyCode negative, positive, altNegative, altPositive;
+        float value = 0.0f;
+    };
+    float Raw(const KeyAxis& axis) const;
+    void StepAxes(float dt);
+    void CatchUpAxes();
+    void NewFrame();
+    void Apply(const InputEvent& event);
+    void ApplyKey(KeyCode key, bool down);
+    void ApplyButton(int button, bool down);
+    void ApplyPointer(int id, PointerPhase phase, Vector2 position);
+    Touch* FindTouch(int id);
+    void ReportUnknownAxis(std::string_view name);
+
+    std::vector<std::unique_ptr<InputSource>> sources;
+    SdlInputSource* sdl = nullptr;
+    std::vector<InputEvent> queued;
+    std::vector<InputEvent> deferred;  // ends of pointers that went down in the same frame
+
+    KeySet held{};
+    KeySet wentDown{};
+    KeySet wentUp{};
+    std::array<bool, buttonCount> buttons{};
+    std::array<bool, buttonCount> buttonsDown{};
+    std::array<bool, buttonCount> buttonsUp{};
+    Vector2 mousePosition{0.0f};
+    Vector2 mouseDelta{0.0f};
+    std::vector<Touch> touches;
+
+    std::vector<KeyAxis> axes;
+    long axesFrame = 0;  // the frame the eased axes were last stepped for
+    std::set<std::string, std::less<>> reportedAxes;
+};
+
+}  // namespace engine

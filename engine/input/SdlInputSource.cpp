@@ -1,0 +1,170 @@
+#include "engine/input/SdlInputSource.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+KeyCode FromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::a) + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::alpha0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::f1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_SPACE:
+            return KeyCode::space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::escape;  // the phone's back key
+        case SDLK_BACKSPACE:
+            return KeyCode::backspace;
+        case SDLK_TAB:
+            return KeyCode::tab;
+        case SDLK_DELETE:
+            return KeyCode::delete_key;
+        case SDLK_LEFT:
+            return KeyCode::left_arrow;
+        case SDLK_RIGHT:
+            return KeyCode::right_arrow;
+        case SDLK_UP:
+            return KeyCode::up_arrow;
+        case SDLK_DOWN:
+            return KeyCode::down_arrow;
+        case SDLK_LSHIFT:
+            return KeyCode::left_shift;
+        case SDLK_RSHIFT:
+            return KeyCode::right_shift;
+        case SDLK_LCTRL:
+            return KeyCode::left_control;
+        case SDLK_RCTRL:
+            return KeyCode::right_control;
+        case SDLK_LALT:
+            return KeyCode::left_alt;
+        case SDLK_RALT:
+            return KeyCode::right_alt;
+        default:
+            return KeyCode::none;
+    }
+}
+
+// SDL numbers buttons 1 left, 2 middle, 3 right; the engine 0 primary, 1 secondary, 2 middle.
+int FromSdlButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+void SdlInputSource::SetScreenSize(float width, float height) {
+    screenSize = Vector2(width, height);
+}
+
+Vector2 SdlInputSource::ScreenSize(unsigned windowId) const {
+    if (screenSize.y > 0.0f) return screenSize;
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) window = SDL_GetMouseFocus();
+    if (window == nullptr) return Vector2(0.0f);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return Vector2(static_cast<float>(w), static_cast<float>(h));
+}
+
+// Fingers take the smallest pointer id no other finger holds; pointer 0 doubles as the mouse.
+int SdlInputSource::PointerFor(long long fingerId, bool create) {
+    auto it = fingers.find(fingerId);
+    if (it != fingers.end()) return it->second;
+    if (!create) return -1;
+    int id = 0;
+    for (;;) {
+        bool taken = id == 0 && mouseDown;
+        for (const auto& [finger, pointer] : fingers)
+            taken = taken || pointer == id;
+        if (!taken) break;
+        ++id;
+    }
+    fingers[fingerId] = id;
+    return id;
+}
+
+bool SdlInputSource::Push(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) return true;  // held keys repeat; the state already says so
+            const KeyCode key = FromSdl(event.key.keysym.sym);
+            if (key != KeyCode::none)
+                pending.push_back(InputEvent::Key(key, event.type == SDL_KEYDOWN));
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches also arrive as fingers; the copies SDL makes of them as mouse events would
+            // press pointer 0 twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+            const int button = FromSdlButton(event.button.button);
+            if (button < 0) return true;
+            if (button == 0) mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
+            const float height = ScreenSize(event.button.windowID).y;
+            InputEvent e = InputEvent::MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+            e.position = Vector2(static_cast<float>(event.button.x),
+                                 height - static_cast<float>(event.button.y));
+            e.hasPosition = true;
+            pending.push_back(e);
+            return true;
+        }
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+            const float height = ScreenSize(event.motion.windowID).y;
+            pending.push_back(
+                InputEvent::Pointer(0, PointerPhase::move,
+                                    Vector2(static_cast<float>(event.motion.x),
+                                            height - static_cast<float>(event.motion.y))));
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vector2 size = ScreenSize(event.tfinger.windowID);
+            // Finger positions are fractions of the window, from the top-left.
+            const Vector2 p(event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y);
+            const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            const int id = PointerFor(finger, event.type == SDL_FINGERDOWN);
+            if (id < 0) return true;
+            PointerPhase phase = PointerPhase::move;
+            if (event.type == SDL_FINGERDOWN) phase = PointerPhase::down;
+            if (event.type == SDL_FINGERUP) {
+                phase = PointerPhase::up;
+                fingers.erase(finger);
+            }
+            pending.push_back(InputEvent::Pointer(id, phase, p));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlInputSource::Poll(long, double, std::vector<InputEvent>& out) {
+    out.insert(out.end(), pending.begin(), pending.end());
+    pending.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "game/stickman/IStickmanEffects.h"
+
+namespace game {
+namespace {
+
+class SilentEffects final : public IStickmanEffects {
+public:
+    void PlaySoundOnce(const std::string&, float, float, float) override {}
+    std::string GetPlayerRandomScreamSoundName() override { return "scream_0"; }
+    std::string GetPlayerRandomImpactSoundName() override { return "impact_1"; }
+    void SummonBloodParticle(const engine::Vector3&, const engine::Quaternion&) override {}
+    void SummonDustParticle(const engine::Vector3&, const engine::Quaternion&) override {}
+};
+
+SilentEffects silent;
+IStickmanEffects* registered = nullptr;
+
+}  // namespace
+
+IStickmanEffects& IStickmanEffects::Get() {
+    return registered != nullptr ? *registered : silent;
+}
+
+void IStickmanEffects::Register(IStickmanEffects* effects) {
+    registered = effects;
+}
+
+void IStickmanEffects::Unregister(IStickmanEffects* effects) {
+    if (registered == effects) registered = nullptr;
+}
+
+}  // namespace game
