@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/math/Mathf.h"
+
 namespace engine {
 
 ClipCurve::ClipCurve(std::vector<ClipKey> sortedKeys, CurveInterpolation mode)
@@ -42,14 +44,8 @@ float ClipCurve::Evaluate(float time) const {
         case CurveInterpolation::smooth:
             break;
     }
-    // Cubic Hermite on the unit interval; the slopes are per second, so they scale by the span.
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    const float h10 = s3 - 2.0f * s2 + s;
-    const float h01 = -2.0f * s3 + 3.0f * s2;
-    const float h11 = s3 - s2;
-    return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+    // The slopes are per second, so they scale by the span.
+    return Mathf::Hermite(s, a.value, span * a.outTangent, b.value, span * b.inTangent);
 }
 
 }  // namespace engine

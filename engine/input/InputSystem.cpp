@@ -97,6 +97,9 @@ void InputSystem::Apply(const InputEvent& e) {
         case InputEvent::Type::pointer:
             ApplyPointer(e.pointerId, e.phase, e.position);
             break;
+        case InputEvent::Type::release_all:
+            ReleaseAll();
+            break;
     }
 }
 
@@ -123,6 +126,16 @@ void InputSystem::ApplyButton(int button, bool down) {
         buttons[b] = false;
         buttonsUp[b] = true;
     }
+}
+
+void InputSystem::ReleaseAll() {
+    for (int k = 1; k < keyCount; ++k)
+        ApplyKey(static_cast<KeyCode>(k), false);
+    for (int b = 1; b < buttonCount; ++b)
+        ApplyButton(b, false);
+    const std::vector<Touch> held = touches;
+    for (const Touch& t : held)
+        ApplyPointer(t.fingerId, PointerPhase::cancel, t.position);
 }
 
 Touch* InputSystem::FindTouch(int id) {

@@ -82,6 +82,7 @@ private:
     void ApplyKey(KeyCode key, bool down);
     void ApplyButton(int button, bool down);
     void ApplyPointer(int id, PointerPhase phase, Vector2 position);
+    void ReleaseAll();
     Touch* FindTouch(int id);
     void ReportUnknownAxis(std::string_view name);
 
@@ -103,6 +104,9 @@ private:
     std::vector<KeyAxis> axes;
     long axesFrame = 0;  // the frame the eased axes were last stepped for
     std::set<std::string, std::less<>> reportedAxes;
+
+    friend class Input;
+    std::set<std::string, std::less<>> reportedKeys;
 };
 
 }  // namespace engine

@@ -157,6 +157,13 @@ bool SdlInputSource::Push(const SDL_Event& event) {
             pending.push_back(InputEvent::Pointer(id, phase, p));
             return true;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pending.push_back(InputEvent::ReleaseAll());
+                fingers.clear();
+                mouseDown = false;
+            }
+            return false;  // the window game has its own use for window events
         default:
             return false;
     }
