@@ -34,8 +34,9 @@ public:
 
     void BeginFrame() override;
     void Render() override;
-    // Before the renderer, so the layout is written when the interface pass draws.
-    int Order() const override { return 900; }
+    // After input and before the event system (pointers meet this frame's layout), and before the
+    // renderer (the layout is written when the interface pass draws).
+    int Order() const override { return 50; }
 
 private:
     void DrawTree(GameObject& object, DrawList& list, float screenHeight);
