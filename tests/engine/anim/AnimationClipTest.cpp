@@ -7,6 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -175,6 +176,28 @@ TEST(AnimationClipTest, AnimatorWritesEachCurveKind) {
     EXPECT_NEAR(body->GetTransform().LocalPosition().x, 2.0f, 1e-5f);
     EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().z, 90.0f, 1e-3f);
     EXPECT_NEAR(tint->color.a, 0.0f, 1e-5f);
+}
+
+TEST(AnimationClipTest, FlashesASpriteRenderer) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Barrel");
+    GameObject* body = GameObject::Create("Body", &root->GetTransform());
+    auto* sprite = body->AddComponent<SpriteRenderer>();
+    sprite->color = Color(1.0f, 1.0f, 1.0f, 0.5f);
+    std::string fault;
+    auto controller = AnimatorController::FromJson(
+        Json::parse(
+            R"({"layers": [{"states": [{"name": "flash", "clip": "Animations/Test/Flash"}]}]})"),
+        "flash", fault);
+    ASSERT_TRUE(controller) << fault;
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetController(controller);
+    for (int i = 0; i < 15; ++i)
+        engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(sprite->color.g, 0.5f, 1e-3f);
+    EXPECT_NEAR(sprite->color.b, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(sprite->color.r, 1.0f);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.5f);
 }
 
 TEST(AnimationClipTest, MissingTargetsAreReportedOnceAndSkipped) {
