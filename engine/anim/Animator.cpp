@@ -34,9 +34,9 @@ float Animator::LayerRun::Progress() const {
     return std::clamp(fadeElapsed / fadeDuration, 0.0f, 1.0f);
 }
 
+// The clips bind on first use, so code may build the children after adding the animator.
 void Animator::Awake() {
     Engine::Current().GetSystem<AnimationSystem>().Add(*this);
-    EnsureReady();
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> value) {
