@@ -42,7 +42,8 @@ void AudioSystem::Add(AudioSource& source) {
 }
 
 void AudioSystem::BeginFrame() {
-    if (Engine* engine = Engine::CurrentOrNull()) backend->SetPaused(engine->IsPaused());
+    if (Engine* engine = Engine::CurrentOrNull()) enginePaused = engine->IsPaused();
+    ApplyPause();
 }
 
 void AudioSystem::EndFrame() {
@@ -54,7 +55,15 @@ void AudioSystem::EndFrame() {
 }
 
 void AudioSystem::OnPause(bool paused) {
-    backend->SetPaused(paused);
+    enginePaused = paused;
+    ApplyPause();
 }
+
+void AudioSystem::SetSuspended(bool value) {
+    suspended = value;
+    ApplyPause();
+}
+
+void AudioSystem::ApplyPause() { backend->SetPaused(enginePaused || suspended); }
 
 }  // namespace engine
