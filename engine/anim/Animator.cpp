@@ -34,9 +34,11 @@ float Animator::LayerRun::Progress() const {
     return std::clamp(fadeElapsed / fadeDuration, 0.0f, 1.0f);
 }
 
-// The clips bind on first use, so code may build the children after adding the animator.
+// The layers are ready at once; the clips bind to the objects on the first step, so code may
+// build the children after adding the animator.
 void Animator::Awake() {
     Engine::Current().GetSystem<AnimationSystem>().Add(*this);
+    EnsureReady();
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> value) {
@@ -64,12 +66,14 @@ bool Animator::EnsureReady() {
         run.current.state = layer.defaultState;
         layers.push_back(std::move(run));
     }
-    Bind();
+    bound = false;
     return true;
 }
 
 void Animator::Rebind() {
-    if (EnsureReady()) Bind();
+    if (!EnsureReady()) return;
+    Bind();
+    bound = true;
 }
 
 void Animator::Bind() {
@@ -222,6 +226,11 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 const AnimatorState* Animator::StateOf(int layer, const Playback& p) const {
+    // The controller may have been swapped through the field since the layers were made.
+    if (!controller || readyFor != controller.get() || layer < 0 ||
+        layer >= static_cast<int>(controller->Layers().size())) {
+        return nullptr;
+    }
     const auto& states = controller->Layers()[static_cast<size_t>(layer)].states;
     if (p.state < 0 || p.state >= static_cast<int>(states.size())) return nullptr;
     return &states[static_cast<size_t>(p.state)];
@@ -301,6 +310,7 @@ float Animator::StateSpeed(const AnimatorState& state) const {
 
 void Animator::Step(float dt) {
     if (!EnsureReady()) return;
+    if (!bound) Rebind();
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     std::vector<PendingEvent> events;
     for (int l = 0; l < LayerCount(); ++l)

@@ -111,6 +111,7 @@ private:
     void WarnOnce(const std::string& key, const std::string& text);
 
     const AnimatorController* readyFor = nullptr;
+    bool bound = false;
     std::vector<LayerRun> layers;
     std::vector<AnimatorController::Parameter> parameters;
     std::vector<BoundProperty> properties;
