@@ -378,10 +378,14 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
         for (double k = first; k <= last; k += 1.0) {
             const double t = at + k;
             const bool passed = forward ? (t >= lo && t < hi) : (t > lo && t <= hi);
-            if (passed) events.push_back({e.function, e.argument, clip->Name()});
+            if (passed) events.push_back({e.function, e.argument, clip->Name(), t});
         }
     }
-    if (!forward) std::reverse(events.begin() + static_cast<long>(firstNew), events.end());
+    // In the order they are passed, also when one step runs through several loops.
+    std::stable_sort(events.begin() + static_cast<long>(firstNew), events.end(),
+                     [forward](const PendingEvent& a, const PendingEvent& b) {
+                         return forward ? a.at < b.at : a.at > b.at;
+                     });
 }
 
 void Animator::AddClip(const AnimationClip& clip, bool loop, double normalized, float weight) {

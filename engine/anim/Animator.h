@@ -92,6 +92,7 @@ private:
         std::string function;
         Json argument;
         std::string clip;
+        double at = 0.0;  // normalized time of the state at which it was passed
     };
 
     bool EnsureReady();
