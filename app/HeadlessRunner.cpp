@@ -9,19 +9,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screenshot.h"
 
 namespace app {
 namespace {
 
 constexpr float frameDelta = 1.0f / 60.0f;
 
+}  // namespace
+
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
     if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
     return engine.FindBuildIndex(scene);
 }
-
-}  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
@@ -38,8 +39,15 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     if (!engine.LoadSceneNow(index)) return 2;
 
-    for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+    bool screenshotTaken = false;
+    for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
         engine.Frame(frameDelta);
+        if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
+            screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
+        }
+    }
+    if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
+        screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
     }
 
     nlohmann::json summary = nlohmann::json::object();
@@ -50,6 +58,7 @@ int RunHeadless(const HeadlessOptions& options) {
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();
     summary["errors"] = engine::Log::ErrorCount();
+    if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);

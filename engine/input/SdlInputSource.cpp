@@ -94,7 +94,7 @@ int SdlInputSource::PointerFor(long long fingerId, bool create) {
     if (!create) return -1;
     int id = 0;
     for (;;) {
-        bool taken = false;
+        bool taken = id == 0 && mouseDown;
         for (const auto& [finger, pointer] : fingers)
             taken = taken || pointer == id;
         if (!taken) break;
@@ -121,6 +121,7 @@ bool SdlInputSource::Push(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
             const int button = FromSdlButton(event.button.button);
             if (button < 0) return true;
+            if (button == 0) mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
             const float height = ScreenSize(event.button.windowID).y;
             InputEvent e = InputEvent::MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
             e.position = Vector2(static_cast<float>(event.button.x),

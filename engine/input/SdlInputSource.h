@@ -29,6 +29,7 @@ private:
     std::vector<InputEvent> pending;
     Vector2 screenSize{0.0f};
     std::map<long long, int> fingers;  // SDL finger id -> pointer id
+    bool mouseDown = false;            // the primary button holds pointer 0
 };
 
 }  // namespace engine
