@@ -42,8 +42,7 @@ void AudioSystem::Add(AudioSource& source) {
 }
 
 void AudioSystem::BeginFrame() {
-    if (Engine* engine = Engine::CurrentOrNull()) enginePaused = engine->IsPaused();
-    ApplyPause();
+    if (Engine* engine = Engine::CurrentOrNull()) backend->SetPaused(engine->IsPaused());
 }
 
 void AudioSystem::EndFrame() {
@@ -55,15 +54,7 @@ void AudioSystem::EndFrame() {
 }
 
 void AudioSystem::OnPause(bool paused) {
-    enginePaused = paused;
-    ApplyPause();
+    backend->SetPaused(paused);
 }
-
-void AudioSystem::SetSuspended(bool value) {
-    suspended = value;
-    ApplyPause();
-}
-
-void AudioSystem::ApplyPause() { backend->SetPaused(enginePaused || suspended); }
 
 }  // namespace engine

@@ -30,16 +30,9 @@ public:
     void EndFrame() override;
     // Sound stops with the clock when the application goes to the background.
     void OnPause(bool paused) override;
-    // Holds every voice while the game goes on (the window lost the focus).
-    void SetSuspended(bool value);
-    bool IsSuspended() const { return suspended; }
 
 private:
-    void ApplyPause();
-
     std::unique_ptr<AudioBackend> backend;
-    bool enginePaused = false;
-    bool suspended = false;
     std::vector<Ref<AudioSource>> sources;
 };
 

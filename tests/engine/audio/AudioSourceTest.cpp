@@ -146,14 +146,7 @@ TEST_F(AudioSourceTest, PauseHoldsTheSoundAndItsClock) {
     EXPECT_TRUE(source->IsPlaying());
     engine.SetPaused(false);
     EXPECT_FALSE(device->IsPaused());
-    // Without the focus the sound holds while the game, and the source's clock, go on.
-    engine.GetSystem<AudioSystem>().SetSuspended(true);
-    engine.Frame(frame);
-    EXPECT_TRUE(device->IsPaused());
-    engine.GetSystem<AudioSystem>().SetSuspended(false);
-    engine.Frame(frame);
-    EXPECT_FALSE(device->IsPaused());
-    EXPECT_NEAR(PlayedFor(), 0.25f - 3 * frame, frame + 1e-4f);
+    EXPECT_NEAR(PlayedFor(), 0.25f - frame, frame + 1e-4f);
 }
 
 TEST_F(AudioSourceTest, InactiveSourcesStopAndDoNotStart) {
