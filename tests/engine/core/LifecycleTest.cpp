@@ -163,3 +163,54 @@ TEST_F(CoreTest, TransformsConvertBetweenLocalAndWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoreTest, TimeScaleChangesHowManyStepsRunNotTheirLength) {
+    struct StepCounter : Behaviour {
+        int steps = 0;
+        float lastDelta = 0.0f;
+        void FixedUpdate() override {
+            ++steps;
+            lastDelta = Time::DeltaTime();
+        }
+    };
+    auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+    Frames(60);
+    const int atFull = counter->steps;
+    EXPECT_NEAR(atFull, 50, 1);
+    Time::SetTimeScale(0.1f);
+    Frames(60);
+    EXPECT_NEAR(counter->steps - atFull, 5, 1);
+    EXPECT_FLOAT_EQ(counter->lastDelta, 0.02f);
+    Time::SetTimeScale(0.0f);
+    const int frozen = counter->steps;
+    Frames(60);
+    EXPECT_EQ(counter->steps, frozen);
+    EXPECT_NEAR(Time::RealTime(), 3.0f, 1e-3f);
+    LogCapture log;
+    Time::SetTimeScale(-1.0f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(log.CountLevel(LogLevel::error), 1);
+}
+
+TEST_F(CoreTest, DelayedDestroyAndPersistence) {
+    Ref<GameObject> go(GameObject::Create("later"));
+    Object::Destroy(go.Get(), 0.5f);
+    Frames(20);
+    EXPECT_TRUE(go);
+    Frames(12);
+    EXPECT_FALSE(go);
+
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->GetTransform());
+    LogCapture log;
+    SceneManager::DontDestroyOnLoad(*child);
+    EXPECT_TRUE(log.Contains(
+        LogLevel::warning,
+        "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects."));
+    SceneManager::DontDestroyOnLoad(*root);
+    EXPECT_TRUE(child->GetScene()->IsPersistent()) << "children go with their root";
+}
+
+}  // namespace
