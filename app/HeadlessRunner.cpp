@@ -6,7 +6,9 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
+#include "engine/input/InputSystem.h"
 
 namespace app {
 namespace {
@@ -23,6 +25,11 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene) {
 
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
+    engine::Random::InitState(options.seed);
+    if (!options.inputFile.empty() &&
+        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
+        return 2;
+    }
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
     const int index = ResolveScene(engine, options.scene);
     if (index < 0 || index >= static_cast<int>(engine.BuildList().size())) {

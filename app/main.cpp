@@ -6,6 +6,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
                  "Load every scene and template, report the first fault");
     CLI11_PARSE(cli, argc, argv);
 
+    if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     if (checkContent) {
         const std::string fault = engine::SceneLoader::CheckAllContent();
         if (!fault.empty()) {

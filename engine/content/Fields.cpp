@@ -5,6 +5,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Rotation.h"
 
 namespace engine {
 
@@ -135,15 +136,10 @@ Json WriteObjectReference(const Object* target, const GameObject* owner, int ind
 }  // namespace detail
 
 void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& ctx) {
-    auto euler = [](float x, float y, float z) {
-        const Vector3 r = glm::radians(Vector3(x, y, z));
-        return glm::angleAxis(r.y, Vector3(0, 1, 0)) * glm::angleAxis(r.x, Vector3(1, 0, 0)) *
-               glm::angleAxis(r.z, Vector3(0, 0, 1));
-    };
     double d[4] = {0, 0, 0, 0};
     if (v.is_number()) {
         if (!detail::ReadNumber(v, d[0], ctx)) return;
-        out = euler(0, 0, static_cast<float>(d[0]));
+        out = Euler(0, 0, static_cast<float>(d[0]));
         return;
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
@@ -156,7 +152,7 @@ void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& 
         if (!detail::ReadNumber(v[i], d[i], ctx)) return;
     }
     if (v.size() == 3) {
-        out = euler(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
+        out = Euler(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
     } else {
         Quaternion q(static_cast<float>(d[3]), static_cast<float>(d[0]), static_cast<float>(d[1]),
                      static_cast<float>(d[2]));

@@ -7,44 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Rotation.h"
 
 namespace engine {
-namespace {
-
-// Rotation order Z, then X, then Y (as seen from the parent: q = Y * X * Z).
-Quaternion FromEulerDegrees(const Vector3& degrees) {
-    const Vector3 r = glm::radians(degrees);
-    const Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
-    return qy * qx * qz;
-}
-
-float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d >= 360.0f) d -= 360.0f;
-    return d;
-}
-
-Vector3 ToEulerDegrees(const Quaternion& q) {
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // m = Ry * Rx * Rz; solve for x from m[2][1] (column 2, row 1) = -sin(x).
-    float x, y, z;
-    const float sx = -m[2][1];
-    if (std::abs(sx) < 0.99999f) {
-        x = std::asin(std::clamp(sx, -1.0f, 1.0f));
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
-    }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
-}
-
-}  // namespace
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation = glm::normalize(q);
@@ -79,16 +44,16 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::LocalEulerAngles() const {
-    return ToEulerDegrees(localRotation);
+    return engine::EulerAngles(localRotation);
 }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation = FromEulerDegrees(degrees);
+    localRotation = Euler(degrees);
 }
 Vector3 Transform::EulerAngles() const {
-    return ToEulerDegrees(Rotation());
+    return engine::EulerAngles(Rotation());
 }
 void Transform::SetEulerAngles(const Vector3& degrees) {
-    SetRotation(FromEulerDegrees(degrees));
+    SetRotation(Euler(degrees));
 }
 
 Vector3 Transform::Right() const {

@@ -1,0 +1,13 @@
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+VoiceId NullAudioBackend::Start(const std::shared_ptr<AudioClip>& clip, const VoiceSettings&,
+                                float) {
+    if (!clip) return 0;
+    const VoiceId id = next++;
+    voices.insert(id);
+    return id;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void Canvas::Describe(FieldBuilder<Component>& f) {
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Canvas::Awake() {
+    RectTransform::Of(GetGameObject());
+}
+
+void Canvas::OnEnable() {
+    UISystem::Current().RegisterCanvas(*this);
+    EventSystem::Current();  // pointers reach the interface once there is one
+    if (IsRootCanvas()) RectTransform::Of(GetGameObject()).ApplyLayout();
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = Engine::Current().FindSystem<UISystem>()) ui->UnregisterCanvas(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* ui = Engine::Current().FindSystem<UISystem>()) ui->UnregisterCanvas(*this);
+}
+
+bool Canvas::IsRootCanvas() const {
+    const Transform* parent = GetTransform().Parent();
+    return parent == nullptr || parent->GetGameObject().GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
+        if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+float Canvas::ScaleFactor() const {
+    auto* scaler = GetComponent<CanvasScaler>();
+    if (scaler == nullptr || !scaler->IsEnabled()) return 1.0f;
+    return scaler->ComputeScale(UISystem::Current().ScreenSize());
+}
+
+Vector2 Canvas::Size() const {
+    return UISystem::Current().ScreenSize() / ScaleFactor();
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+    return GetGameObject().GetComponentsInChildren<Graphic>();
+}
+
+void CanvasScaler::Describe(FieldBuilder<Component>& f) {
+    f.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+float CanvasScaler::ComputeScale(Vector2 screen) const {
+    float scale = 1.0f;
+    if (uiScaleMode == CanvasScaleMode::constant_pixel_size) {
+        scale = scaleFactor;
+    } else if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
+        const Vector2 ratio = screen / referenceResolution;
+        switch (screenMatchMode) {
+            case ScreenMatchMode::match_width_or_height: {
+                const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+                scale = std::exp2(std::log2(ratio.x) * (1.0f - match) + std::log2(ratio.y) * match);
+                break;
+            }
+            case ScreenMatchMode::expand:
+                scale = std::min(ratio.x, ratio.y);
+                break;
+            case ScreenMatchMode::shrink:
+                scale = std::max(ratio.x, ratio.y);
+                break;
+        }
+    }
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
+}  // namespace engine
+
+WRECKWAY_REGISTER_COMPONENT_AS(engine::Canvas, "Canvas")
+WRECKWAY_REGISTER_COMPONENT_AS(engine::CanvasScaler, "CanvasScaler")

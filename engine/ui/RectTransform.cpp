@@ -1,0 +1,194 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/content/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void RectTransform::Describe(FieldBuilder<Component>& f) {
+    f.Property<RectTransform, Vector2>(
+        "anchorMin", [](const RectTransform& r) { return r.anchorMin; },
+        [](RectTransform& r, const Vector2& v) { r.anchorMin = v; });
+    f.Property<RectTransform, Vector2>(
+        "anchorMax", [](const RectTransform& r) { return r.anchorMax; },
+        [](RectTransform& r, const Vector2& v) { r.anchorMax = v; });
+    f.Property<RectTransform, Vector2>(
+        "pivot", [](const RectTransform& r) { return r.pivot; },
+        [](RectTransform& r, const Vector2& v) { r.pivot = v; });
+    f.Property<RectTransform, Vector2>(
+        "anchoredPosition", [](const RectTransform& r) { return r.AnchoredPosition(); },
+        [](RectTransform& r, const Vector2& v) { r.anchoredPosition = v; });
+    f.Property<RectTransform, Vector2>(
+        "sizeDelta", [](const RectTransform& r) { return r.sizeDelta; },
+        [](RectTransform& r, const Vector2& v) { r.sizeDelta = v; });
+}
+
+RectTransform& RectTransform::Of(GameObject& object) {
+    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    return *object.AddComponent<RectTransform>();
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+    AbsorbTransformEdit();
+    return anchoredPosition;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    anchorMin = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    anchorMax = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin = min;
+    anchorMax = max;
+    ApplyLayout();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    pivot = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    AbsorbTransformEdit();
+    anchoredPosition = v;
+    ApplyLayout();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    sizeDelta = v;
+    ApplyLayout();
+}
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    if (axis < 0 || axis > 1) return;
+    const Rect parent = ParentRect();
+    sizeDelta[axis] = size - parent.size[axis] * (anchorMax[axis] - anchorMin[axis]);
+    ApplyLayout();
+}
+void RectTransform::Stretch() {
+    anchorMin = Vector2(0.0f);
+    anchorMax = Vector2(1.0f);
+    sizeDelta = Vector2(0.0f);
+    anchoredPosition = Vector2(0.0f);
+    hasApplied = false;
+    ApplyLayout();
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+    Transform* parent = GetTransform().Parent();
+    return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::RootCanvasRect() const {
+    auto* canvas = GetComponent<Canvas>();
+    const Vector2 size = canvas->Size();
+    return {-size * 0.5f, size};
+}
+
+Rect RectTransform::ParentRect() const {
+    RectTransform* parent = ParentRectTransform();
+    return parent ? parent->GetRect() : Rect{};
+}
+
+Rect RectTransform::GetRect() const {
+    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        return RootCanvasRect();
+    }
+    const Rect parent = ParentRect();
+    const Vector2 size = parent.size * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot * size, size};
+}
+
+Vector2 RectTransform::LayoutLocalPosition(const Rect& parentRect) const {
+    // The anchors' reference point: where the pivot would sit with no offset.
+    const Vector2 anchorPivot = anchorMin + (anchorMax - anchorMin) * pivot;
+    return parentRect.position + anchorPivot * parentRect.size + anchoredPosition;
+}
+
+void RectTransform::AbsorbTransformEdit() const {
+    if (!hasApplied) return;
+    const Vector3 local = GetTransform().LocalPosition();
+    const Vector2 moved = Vector2(local.x, local.y) - appliedLocal;
+    if (moved.x != 0.0f || moved.y != 0.0f) {
+        anchoredPosition += moved;
+        appliedLocal = Vector2(local.x, local.y);
+    }
+}
+
+namespace {
+// Lays out the elements below an object; a plain object between elements gives its children an
+// empty rectangle at its origin.
+void ApplyChildren(const Transform& parent, const Rect& rect) {
+    for (Transform* child : parent.Children()) {
+        if (auto* r = child->GetGameObject().GetComponent<RectTransform>()) {
+            r->ApplyTree(rect);
+        } else {
+            ApplyChildren(*child, Rect{});
+        }
+    }
+}
+}  // namespace
+
+void RectTransform::ApplyLayout() {
+    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        // A root canvas covers the screen: its centre at the screen's centre, one unit scaled to
+        // the scale factor in pixels.
+        Transform& t = GetTransform();
+        const Vector2 screen = UISystem::Current().ScreenSize();
+        const float scale = canvas->ScaleFactor();
+        t.SetPosition(Vector3(screen * 0.5f, 0.0f));
+        t.SetRotation(IdentityRotation());
+        t.SetLocalScale(Vector3(scale, scale, 1.0f));
+        ApplyChildren(t, RootCanvasRect());
+        return;
+    }
+    ApplyTree(ParentRect());
+}
+
+void RectTransform::ApplyTree(const Rect& parentRect) {
+    AbsorbTransformEdit();
+    Transform& t = GetTransform();
+    const Vector2 local = LayoutLocalPosition(parentRect);
+    t.SetLocalPosition(Vector3(local, t.LocalPosition().z));
+    appliedLocal = local;
+    hasApplied = true;
+
+    const Vector2 size = parentRect.size * (anchorMax - anchorMin) + sizeDelta;
+    ApplyChildren(t, Rect{-pivot * size, size});
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const Rect r = GetRect();
+    const Transform& t = GetTransform();
+    corners[0] = t.TransformPoint(Vector3(r.Min().x, r.Min().y, 0.0f));
+    corners[1] = t.TransformPoint(Vector3(r.Min().x, r.Max().y, 0.0f));
+    corners[2] = t.TransformPoint(Vector3(r.Max().x, r.Max().y, 0.0f));
+    corners[3] = t.TransformPoint(Vector3(r.Max().x, r.Min().y, 0.0f));
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vector3 c[4];
+    GetWorldCorners(c);
+    Vector2 lo(c[0]), hi(c[0]);
+    for (const Vector3& p : c) {
+        lo = glm::min(lo, Vector2(p));
+        hi = glm::max(hi, Vector2(p));
+    }
+    return {lo, hi - lo};
+}
+
+Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {
+    return Vector2(GetTransform().InverseTransformPoint(Vector3(screenPoint, 0.0f)));
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    return GetRect().Contains(ScreenToLocalPoint(screenPoint));
+}
+
+}  // namespace engine
+
+WRECKWAY_REGISTER_COMPONENT_AS(engine::RectTransform, "RectTransform")

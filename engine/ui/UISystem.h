@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+
+class Canvas;
+
+// The interface's service: knows the screen size and the enabled canvases, keeps their layout
+// written into the transforms, and draws them after the world.
+class UISystem : public EngineSystem {
+public:
+    static UISystem& Current();
+
+    // Screen pixels; the window (or the off-screen target) sets it. 1280 x 720 until then.
+    Vector2 ScreenSize() const { return screenSize; }
+    void SetScreenSize(Vector2 size);
+
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+    // Root canvases in draw order (ascending sortingOrder, then in the order they were enabled).
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+
+    // Writes every root canvas's layout into its elements' transforms.
+    void SyncLayout();
+
+    void BeginFrame() override;
+    void Render() override;
+    // Interface after the world.
+    int Order() const override { return 1000; }
+
+private:
+    Vector2 screenSize{1280.0f, 720.0f};
+    std::vector<Canvas*> canvases;
+};
+
+}  // namespace engine

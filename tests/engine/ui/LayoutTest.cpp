@@ -1,0 +1,89 @@
+#include "engine/ui/RectTransform.h"
+
+#include "tests/engine/ui/UiTestKit.h"
+
+namespace {
+using engine::Rect;
+using engine::RectTransform;
+using engine::Vector2;
+using engine::Vector3;
+
+class Layout : public uitest::UiFixture {};
+
+void ExpectRect(const Rect& r, Vector2 min, Vector2 size) {
+    EXPECT_NEAR(r.position.x, min.x, 1e-3f);
+    EXPECT_NEAR(r.position.y, min.y, 1e-3f);
+    EXPECT_NEAR(r.size.x, size.x, 1e-3f);
+    EXPECT_NEAR(r.size.y, size.y, 1e-3f);
+}
+
+TEST_F(Layout, ScalerMatchesWidthOrHeightOfTheReference) {
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1280.0f, 720.0f};
+    struct Case {
+        Vector2 screen;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {{2560, 1440}, 0.0f, 2.0f},  // same aspect: both agree
+        {{1280, 960}, 0.0f, 1.0f},   // 4:3 keeping the width
+        {{1280, 960}, 1.0f, 960.0f / 720.0f},
+        {{2560, 720}, 0.5f, std::sqrt(2.0f)},  // halfway in log space
+    };
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    for (const Case& k : cases) {
+        engine::UISystem::Current().SetScreenSize(k.screen);
+        scaler->matchWidthOrHeight = k.match;
+        EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-4f) << k.screen.x << "x" << k.screen.y;
+        EXPECT_NEAR(c->Size().x, k.screen.x / k.scale, 1e-2f);
+    }
+}
+
+TEST_F(Layout, AnchorsPivotAndSizePlaceElementsOnTheScaledScreen) {
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {640.0f, 360.0f};  // everything doubles on 1280 x 720
+    // A corner badge: anchored to the upper-right corner, 10 units in.
+    auto* badge = engine::GameObject::Create("Badge", &canvas->GetTransform());
+    auto& b = RectTransform::Of(*badge);
+    b.SetAnchors({1, 1}, {1, 1});
+    b.SetPivot({1, 1});
+    b.SetSizeDelta({50, 20});
+    b.SetAnchoredPosition({-10, -10});
+    // A panel stretched over the left half with a margin, and a child filling it.
+    auto* panel = engine::GameObject::Create("Panel", &canvas->GetTransform());
+    auto& p = RectTransform::Of(*panel);
+    p.SetAnchors({0, 0}, {0.5f, 1});
+    p.SetSizeDelta({-20, -20});
+    auto* fill = engine::GameObject::Create("Fill", &panel->GetTransform());
+    auto& f = RectTransform::Of(*fill);
+    f.Stretch();
+    engine::UISystem::Current().SyncLayout();
+
+    ExpectRect(b.ScreenRect(), {1280 - 20 - 100, 720 - 20 - 40}, {100, 40});
+    ExpectRect(p.ScreenRect(), {20, 20}, {600, 680});
+    ExpectRect(f.ScreenRect(), {20, 20}, {600, 680});
+    EXPECT_NEAR(f.Size().x, 300.0f, 1e-3f);  // canvas units
+
+    // A new screen size moves everything with the next layout pass.
+    engine::UISystem::Current().SetScreenSize({2560, 1440});
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(b.ScreenRect(), {2560 - 40 - 200, 1440 - 40 - 80}, {200, 80});
+}
+
+TEST_F(Layout, TransformEditsAreTakenBackIntoTheAnchoredPosition) {
+    auto* e = Element("E", {100, 100}, {40, 40});
+    auto& r = *e->GetComponent<RectTransform>();
+    EXPECT_NEAR(e->GetTransform().Position().x, 120.0f, 1e-4f);
+    e->GetTransform().SetPosition(Vector3(300, 200, 0));
+    EXPECT_NEAR(r.AnchoredPosition().x, 300.0f, 1e-4f);
+    EXPECT_NEAR(r.AnchoredPosition().y, 200.0f, 1e-4f);
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(r.ScreenRect(), {280, 180}, {40, 40});
+    // Scale on the transform scales the element about its pivot, hits included.
+    e->GetTransform().SetLocalScale(Vector3(2, 2, 1));
+    EXPECT_TRUE(r.ContainsScreenPoint({330, 200}));
+    EXPECT_FALSE(r.ContainsScreenPoint({345, 200}));
+}
+
+}  // namespace
