@@ -4,11 +4,26 @@
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawList.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+Affine2 UIDrawContext::Place(const RectTransform& rect) const {
+    const Rect r = rect.GetRect();
+    const Transform& t = rect.GetTransform();
+    const Vector2 origin = ToOutput(t.TransformPoint(Vector3(r.Min(), 0.0f)));
+    const Vector2 x = ToOutput(t.TransformPoint(Vector3(r.Min() + Vector2(1, 0), 0.0f))) - origin;
+    const Vector2 y = ToOutput(t.TransformPoint(Vector3(r.Min() + Vector2(0, 1), 0.0f))) - origin;
+    return {x, y, origin};
+}
+
+ScreenRect UIDrawContext::ScreenBox(const RectTransform& rect) const {
+    const Rect r = rect.ScreenRect();
+    return {r.position.x, screenHeight - r.position.y - r.size.y, r.size.x, r.size.y};
+}
 
 void Graphic::Describe(FieldBuilder<Component>& f) {
     f.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);

@@ -9,6 +9,24 @@
 namespace engine {
 
 class Canvas;
+class DrawList;
+struct Affine2;
+struct ScreenRect;
+
+// What a graphic needs to draw itself: the output's height, to turn interface space (y up) into
+// output pixels (y down).
+struct UIDrawContext {
+    float screenHeight = 0.0f;
+
+    // The element's own plane (canvas units, y up, origin at its rectangle's lower-left corner)
+    // in output pixels.
+    Affine2 Place(const RectTransform& rect) const;
+    // The element's screen bounds in output pixels.
+    ScreenRect ScreenBox(const RectTransform& rect) const;
+    Vector2 ToOutput(Vector3 screenPoint) const {
+        return {screenPoint.x, screenHeight - screenPoint.y};
+    }
+};
 
 // Something an interface element draws (an image, a text). What reaches the screen is its colour,
 // times the tint of the control it belongs to, with the colour's alpha multiplied by the renderer
@@ -46,6 +64,8 @@ public:
     Canvas* GetCanvas() const;
     // Whether a screen point hits the element: inside its rectangle and every enclosing mask.
     virtual bool HitTest(Vector2 screenPoint) const;
+    // Records the graphic's triangles.
+    virtual void Draw(DrawList& /*list*/, const UIDrawContext& /*context*/) const {}
 
 protected:
     Graphic() = default;

@@ -6,6 +6,7 @@
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -17,23 +18,6 @@ float RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0.0f ? -1.0f : 1.0f);
 }
 
-// A critically damped spring towards target that takes about smoothTime seconds.
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (speed + omega * change) * dt;
-    speed = (speed - omega * temp) * e;
-    float result = target + (change + temp) * e;
-    // Never overshoot the target.
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        speed = dt > 0.0f ? (result - target) / dt : 0.0f;
-    }
-    return result;
-}
 }  // namespace
 
 void ScrollRect::Describe(FieldBuilder<Component>& f) {

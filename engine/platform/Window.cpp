@@ -1,0 +1,140 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderDevice.h"
+
+namespace engine {
+namespace {
+
+// Owns SDL's video for the life of the window.
+class VideoSession {
+public:
+    VideoSession() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+    ~VideoSession() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    bool ok = false;
+};
+
+struct LoopState {
+    Engine& engine;
+    SDL_Window* window = nullptr;
+    bool quit = false;
+    bool focusPaused = false;
+};
+
+void SetPausedByWindow(LoopState& s, bool paused) {
+    if (s.focusPaused == paused) return;
+    s.focusPaused = paused;
+    s.engine.SetPaused(paused);
+}
+
+void HandleEvent(LoopState& s, const SDL_Event& event) {
+    const bool consumed = s.engine.GetSystem<WindowEvents>().Dispatch(event);
+    switch (event.type) {
+        case SDL_QUIT:
+            s.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPausedByWindow(s, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPausedByWindow(s, false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPausedByWindow(s, true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPausedByWindow(s, false);
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) s.quit = true;
+            break;
+        case SDL_KEYDOWN:
+            if (consumed || event.key.repeat != 0) break;
+            // Escape is the back key: it quits when nothing in the game took it.
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                s.quit = true;
+            } else if (event.key.keysym.sym == SDLK_F11) {
+                const bool full =
+                    (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
+    VideoSession video;
+    if (!video.ok) {
+        Log::Errorf("The window couldn't open: {}", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, settings.width), std::max(1, settings.height), flags);
+    if (window == nullptr) {
+        Log::Errorf("The window couldn't open: {}", SDL_GetError());
+        return 1;
+    }
+    auto device = SdlRenderDevice::CreateForWindow(window, settings.vsync);
+    if (!device) {
+        SDL_DestroyWindow(window);
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(device->Renderer(), &info);
+    const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Infof("Window {}x{} drawing with {}{}", settings.width, settings.height,
+               info.name ? info.name : "?", paced ? " (vsync)" : "");
+
+    Renderer& renderer = engine.GetSystem<Renderer>();
+    renderer.SetDevice(std::move(device));
+
+    LoopState state{engine, window};
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long frame = 0;
+    while (!state.quit && !engine.QuitRequested()) {
+        ++frame;
+        if (settings.beforeFrame) settings.beforeFrame(frame);
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            HandleEvent(state, event);
+        if (state.quit) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        if (engine.IsPaused()) {
+            // The clock stands still; keep the picture fresh and the loop idle.
+            renderer.Render();
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else {
+            engine.Frame(delta);
+        }
+        if (!paced) {
+            // Without vsync, sleep to about 60 frames a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double wait = 1.0 / 60.0 - spent;
+            if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+        if (settings.maxFrames > 0 && frame >= settings.maxFrames) break;
+    }
+    // The renderer forgets the window before it closes.
+    renderer.SetDevice(nullptr);
+    SDL_DestroyWindow(window);
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/platform/WindowEvents.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int WindowEvents::AddListener(Listener listener) {
+    const int id = nextId++;
+    listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void WindowEvents::RemoveListener(int id) {
+    std::erase_if(listeners, [id](const Entry& e) { return e.id == id; });
+}
+
+bool WindowEvents::Dispatch(const SDL_Event& event) {
+    bool consumed = false;
+    // A listener may add or remove listeners: walk a copy.
+    const std::vector<Entry> current = listeners;
+    for (const Entry& e : current) {
+        if (e.listener && e.listener(event)) consumed = true;
+    }
+    return consumed;
+}
+
+}  // namespace engine

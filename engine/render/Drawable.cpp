@@ -1,0 +1,34 @@
+#include "engine/render/Drawable.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Affine2 DrawContext::PlaneOf(const Transform& transform) const {
+    const Matrix4 m = worldToScreen * transform.LocalToWorldMatrix();
+    return {Vector2(m[0]), Vector2(m[1]), Vector2(m[3])};
+}
+
+Vector2 DrawContext::ToScreen(const Vector3& world) const {
+    return Vector2(worldToScreen * Vector4(world, 1.0f));
+}
+
+void Drawable::OnEnable() {
+    Renderer::Current().Add(*this);
+}
+
+void Drawable::OnDisable() {
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        if (Renderer* renderer = engine->FindSystem<Renderer>()) renderer->Remove(*this);
+    }
+}
+
+void Drawable::Describe(FieldBuilder<Component>& f) {
+    f.Field("sortingLayer", &Drawable::sortingLayer)
+        .Field("sortingOrder", &Drawable::sortingOrder)
+        .Field("material", &Drawable::material);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/content/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Vector2 SpriteRenderer::DrawnSize() const {
+    if (drawMode == SpriteDrawMode::sliced || !sprite) return size;
+    return sprite->Size();
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+    if (!sprite || color.a <= 0.0f) return;
+    DrawList::SpriteQuad quad;
+    quad.sprite = sprite.get();
+    quad.size = DrawnSize();
+    quad.color = {color.r * material.color.r, color.g * material.color.g,
+                  color.b * material.color.b, color.a * material.color.a};
+    quad.flipX = flipX;
+    quad.flipY = flipY;
+    quad.mode = drawMode;
+    quad.borderScale = 1.0f / sprite->pixelsPerUnit;
+    quad.uvOffset = material.mainTextureOffset;
+    context.list.AddSprite(quad, context.PlaneOf(GetTransform()));
+}
+
+Drawable::Bounds SpriteRenderer::WorldBounds() const {
+    const Vector2 s = DrawnSize();
+    const Vector2 pivot = sprite ? sprite->pivot : Vector2(0.5f);
+    const Vector2 lo = -pivot * s;
+    const Vector2 hi = (Vector2(1.0f) - pivot) * s;
+    // Flipping mirrors about the pivot, so take both sides.
+    const Vector2 ext = glm::max(glm::abs(lo), glm::abs(hi));
+    const Vector2 localMin(flipX ? -ext.x : lo.x, flipY ? -ext.y : lo.y);
+    const Vector2 localMax(flipX ? ext.x : hi.x, flipY ? ext.y : hi.y);
+    const Matrix4 m = GetTransform().LocalToWorldMatrix();
+    Bounds b{Vector2(1e30f), Vector2(-1e30f)};
+    for (Vector2 c :
+         {localMin, Vector2(localMax.x, localMin.y), localMax, Vector2(localMin.x, localMax.y)}) {
+        const Vector2 w(m * Vector4(c, 0.0f, 1.0f));
+        b.min = glm::min(b.min, w);
+        b.max = glm::max(b.max, w);
+    }
+    return b;
+}
+
+void SpriteRenderer::Describe(FieldBuilder<Component>& f) {
+    Drawable::Describe(f);
+    f.Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("drawMode", &SpriteRenderer::drawMode)
+        .Field("size", &SpriteRenderer::size);
+}
+
+}  // namespace engine
+
+WRECKWAY_REGISTER_COMPONENT_AS(engine::SpriteRenderer, "SpriteRenderer")

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Pixels in memory (RGBA, 8 bits a channel, rows from the top). Devices upload a texture on first
+// use and keep their copy until the texture is gone, so game code never sees the backend.
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Takes ownership of the surface (converted to RGBA when it is in another format). Null when
+    // the surface is null or cannot be converted.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name = {});
+    // Pixels as 0xAABBGGRR words (bytes R, G, B, A in memory), width × height of them.
+    static std::shared_ptr<Texture> FromPixels(int width, int height,
+                                               const std::vector<std::uint32_t>& pixels,
+                                               std::string name = {});
+    // A PNG or SVG file read through the file layer; an SVG is rasterised at `svgScale` times its
+    // own size. Null (logged) when the file is missing or unreadable.
+    static std::shared_ptr<Texture> Load(const std::string& fullPath, float svgScale = 1.0f);
+    // One opaque white pixel: solid shapes are drawn with it so every draw is textured.
+    static const std::shared_ptr<Texture>& White();
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    const std::string& Name() const { return name; }
+    SDL_Surface* Surface() const { return surface; }
+    // Changes with every edit of the pixels, so devices know to upload again.
+    std::uint64_t Version() const { return version; }
+    void MarkChanged() { ++version; }
+
+private:
+    Texture() = default;
+    SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    std::string name;
+    std::uint64_t version = 1;
+};
+
+}  // namespace engine
