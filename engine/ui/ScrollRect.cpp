@@ -190,8 +190,9 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::elastic && offset[axis] != 0.0f) {
                 float speed = velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed,
-                                            elasticity, dt);
+                // Springs back onto the edge in about `elasticity` seconds.
+                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis],
+                                                   speed, std::max(elasticity, 0.0001f), dt);
                 velocity[axis] = std::fabs(speed) < 1.0f ? 0.0f : speed;
             } else if (inertia) {
                 velocity[axis] *= std::pow(decelerationRate, dt);
