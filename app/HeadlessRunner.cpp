@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,9 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene) {
 
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
+    // Headless runs never open a sound device: sources keep their clocks on the null backend.
+    engine.SetSystem(
+        std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
     engine::Random::InitState(options.seed);
     if (!options.inputFile.empty() &&
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
