@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
@@ -30,6 +31,11 @@ int RunHeadless(const HeadlessOptions& options) {
     // Headless runs never open a sound device: sources keep their clocks on the null backend.
     engine.SetSystem(
         std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    // Nor do they start a browser: an address the game opens is only logged.
+    engine::SetUrlOpener([](const std::string& url) {
+        engine::Log::Infof("Headless run: not opening {}", url);
+        return true;
+    });
     engine::Random::InitState(options.seed);
     if (!options.inputFile.empty() &&
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
