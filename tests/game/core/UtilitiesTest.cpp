@@ -3,9 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Rotation.h"
 #include "engine/platform/OpenUrl.h"
 #include "game/core/IronfinchExtensions.h"
 #include "game/core/KeyEventHandler.h"
+#include "game/core/TransformInfo.h"
 #include "game/core/URIOpener.h"
 #include "game/services/PrefKeys.h"
 
@@ -137,13 +139,51 @@ TEST(URIOpener, OpensWebAndStoreAddressesOnly) {
         opened.clear();
         EXPECT_EQ(URIOpener::OpenURI(c.url), c.opens) << c.url;
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
-        if (!c.opens) {
+        if (c.opens) {
+            EXPECT_EQ(opened[0], URIOpener::ForThisPlatform(c.url));
+        } else {
             EXPECT_TRUE(log.Contains(engine::LogLevel::warning,
                                      std::string("URIOpener refused the address \"") + c.url +
                                          "\": only http, https and market addresses are opened"));
         }
     }
+    // On a desktop the store page opens in the browser.
+    EXPECT_EQ(URIOpener::ForThisPlatform("market://details?id=com.example.game"),
+              "https://play.google.com/store/apps/details?id=com.example.game");
+    EXPECT_EQ(URIOpener::ForThisPlatform("https://example.com"), "https://example.com");
     engine::SetUrlOpener(nullptr);
+}
+
+TEST(TransformInfo, SnapshotsPutTheLocalPoseBack) {
+    engine::Engine engine;
+    GameObject* parent = GameObject::Create("parent");
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    engine::Transform& t = GameObject::Create("limb", &parent->GetTransform())->GetTransform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(engine::Euler(0, 0, 30));
+    t.SetLocalScale({1, 0.5f, 1});
+    const TransformInfo info(t);
+    const TransformState state(t);
+    t.SetLocalPosition({9, 9, 9});
+    t.SetLocalRotation(engine::Euler(0, 0, 120));
+    t.SetLocalScale({3, 3, 3});
+    info.Apply(t);
+    EXPECT_EQ(t.LocalPosition(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(t.LocalScale(), engine::Vector3(1, 0.5f, 1));
+    EXPECT_NEAR(engine::EulerZ(t.LocalRotation()), 30, 1e-3f);
+    t.SetLocalPosition({9, 9, 9});
+    state.Apply(t);
+    EXPECT_EQ(t.LocalPosition(), engine::Vector3(1, 2, 3));
+
+    // Content can hold them.
+    engine::ReadContext ctx("pose.json");
+    TransformState read;
+    engine::FieldTraits<TransformState>::Read(
+        engine::Json::parse(R"({"localPosition": [4, 5], "localRotation": 90})"), read, ctx);
+    ASSERT_FALSE(ctx.Failed()) << ctx.Faults()[0];
+    EXPECT_EQ(read.localPosition, engine::Vector3(4, 5, 0));
+    EXPECT_NEAR(engine::EulerZ(read.localRotation), 90, 1e-3f);
+    EXPECT_EQ(read.localScale, engine::Vector3(1));
 }
 
 TEST(PrefKeys, BuiltKeysAreConcatenations) {
