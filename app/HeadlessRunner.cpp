@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screenshot.h"
 
 namespace app {
 namespace {
@@ -38,8 +39,12 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     if (!engine.LoadSceneNow(index)) return 2;
 
+    const int shotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : options.frames;
     for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
         engine.Frame(frameDelta);
+        if (!options.screenshotPath.empty() && frame + 1 == shotFrame) {
+            engine::CaptureScreenshot(engine, options.screenshotPath);
+        }
     }
 
     nlohmann::json summary = nlohmann::json::object();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
+#include "game/stickman/StickmanAnimationController.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPlayer.h"
@@ -63,13 +64,15 @@ void StickmanDropDirector::Describe(engine::FieldBuilder<engine::Component>& f) 
         .Field("groundTop", &C::groundTop)
         .Field("dropHeight", &C::dropHeight)
         .Field("launchSpeed", &C::launchSpeed)
-        .Field("launchHeight", &C::launchHeight);
+        .Field("launchHeight", &C::launchHeight)
+        .Field("showPose", &C::showPose);
 }
 
 void StickmanDropDirector::Awake() {
     IStickmanLevel::Register(this);
     dropHeight = engine::LaunchArguments::GetFloat("drop-height", dropHeight);
     launchSpeed = engine::LaunchArguments::GetFloat("launch-speed", launchSpeed);
+    if (auto pose = engine::LaunchArguments::Get("show-pose")) showPose = *pose;
     if (!stickmanTemplate) {
         engine::Log::Error("StickmanDropDirector: no stickman template");
         return;
@@ -106,6 +109,20 @@ void StickmanDropDirector::LateUpdate() {
     StickmanPhysicsAnimation* driver = stickman->physicsAnimationController.Get();
     StickmanPhysicsController* ragdoll = driver ? driver->physicsController.Get() : nullptr;
     if (ragdoll == nullptr) return;
+    if (!showPose.empty()) {
+        if (!posed) {
+            // Back to the animated stickman, held still in the pose.
+            stickman->ResetPlayer();
+            ragdoll->VisuallyActivateLimbs(false);
+            StickmanAnimationController* model = driver->animationController.Get();
+            if (model != nullptr) {
+                if (model->animator) model->animator->SetEnabled(false);
+                model->ApplyPose(showPose);
+            }
+            posed = true;
+        }
+        return;
+    }
     if (!launched && launchSpeed != 0.0f) {
         ragdoll->ApplyRbFuncToAllLimbs([this](engine::Rigidbody& body) {
             body.SetVelocity(engine::Vector3(launchSpeed, 0.0f, 0.0f));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,8 @@ public:
     float dropHeight = 2.0f;   // --drop-height
     float launchSpeed = 0.0f;  // --launch-speed: every limb fired along +X at this speed
     float launchHeight = 1.0f;
+    // --show-pose NAME: the stickman stays animated and holds that pose of its library.
+    std::string showPose;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
@@ -45,6 +48,7 @@ private:
     engine::Ref<StickmanPlayer> player;
     bool gameplay = true;
     bool launched = false;
+    bool posed = false;
     std::optional<float> restedAt;
     int fractures = 0;
     int nonFinite = 0;
