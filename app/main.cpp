@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    const int index = app::ResolveScene(engine, options.scene);
-    if (index < 0 || !engine.LoadSceneNow(index)) {
+    if (!app::StartScene(engine, options.scene)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
     }

@@ -41,7 +41,7 @@ TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
     std::filesystem::remove_all(data);
     const std::string args = " --frames 240 --seed 7 --data-dir " + data;
     const RunResult first = RunWreckway("--headless --scene Testbed" + args);
-    const RunResult second = RunWreckway("--headless --scene 0" + args);
+    const RunResult second = RunWreckway("--headless --scene Testbed" + args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json summary = LastLine(first.output);
     ASSERT_TRUE(summary.is_object()) << first.output;
