@@ -3,6 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/content/Resources.h"
 #include "engine/math/Color.h"
 
@@ -33,9 +36,18 @@ struct FieldTraits<bool> {
     static Json Write(const bool& v, WriteContext&) { return v; }
 };
 
+// A floating field may also hold "Infinity" or "-Infinity" (a joint that never breaks); JSON has
+// no number for them, so they are written as those strings too.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& v, T& out, ReadContext& ctx) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (v.is_string() && (v == "Infinity" || v == "-Infinity")) {
+                out = v == "Infinity" ? std::numeric_limits<T>::infinity()
+                                      : -std::numeric_limits<T>::infinity();
+                return;
+            }
+        }
         double d = 0;
         if (!detail::ReadNumber(v, d, ctx)) return;
         if constexpr (std::is_integral_v<T>) {
@@ -51,7 +63,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         }
         out = static_cast<T>(d);
     }
-    static Json Write(const T& v, WriteContext&) { return v; }
+    static Json Write(const T& v, WriteContext&) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+        }
+        return v;
+    }
 };
 
 template <>
@@ -116,7 +133,8 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     }
     static Json Write(const V& v, WriteContext&) {
         Json a = Json::array();
-        for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
+        for (glm::length_t i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
 };
@@ -154,13 +172,14 @@ struct FieldTraits<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& v, WriteContext& ctx) {
         Json a = Json::array();
-        for (const auto& item : v) a.push_back(FieldTraits<T>::Write(item, ctx));
+        for (const auto& item : v)
+            a.push_back(FieldTraits<T>::Write(item, ctx));
         return a;
     }
 };
 
 template <class T>
-    requires DescribedRecord<T>
+requires DescribedRecord<T>
 struct FieldTraits<T> {
     static const std::vector<FieldInfo<T>>& Fields() {
         static const std::vector<FieldInfo<T>> fields = [] {
@@ -216,8 +235,10 @@ struct FieldTraits<std::shared_ptr<T>> {
             return;
         }
         out = Resources::Load<T>(v.get<std::string>());
-        if (!out) ctx.Fail("missing file \"" + v.get<std::string>() + "\"");
-        else AssetPaths()[out.get()] = v.get<std::string>();
+        if (!out)
+            ctx.Fail("missing file \"" + v.get<std::string>() + "\"");
+        else
+            AssetPaths()[out.get()] = v.get<std::string>();
     }
     static Json Write(const std::shared_ptr<T>& v, WriteContext&) {
         if (!v) return nullptr;
@@ -257,9 +278,11 @@ void ReadFields(const std::vector<FieldInfo<Root>>& fields, Root& target, const 
 }
 
 template <class Root>
-Json WriteFields(const std::vector<FieldInfo<Root>>& fields, const Root& source, WriteContext& ctx) {
+Json WriteFields(const std::vector<FieldInfo<Root>>& fields, const Root& source,
+                 WriteContext& ctx) {
     Json out = Json::object();
-    for (const auto& f : fields) out[f.name] = f.write(source, ctx);
+    for (const auto& f : fields)
+        out[f.name] = f.write(source, ctx);
     return out;
 }
 
