@@ -21,6 +21,7 @@
 #include "game/ui/DialogWindow.h"
 #include "game/ui/IInGameLevel.h"
 #include "game/ui/IInterfaceSounds.h"
+#include "game/ui/IShopWindow.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace gametest {
