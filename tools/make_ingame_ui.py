@@ -103,10 +103,10 @@ def round_button(name, anchor, pos, size, color, sprite, message, caption=None, 
                   id=id)
 
 
-def wide_button(name, pos, size, color, sprite, caption, message, id=None):
+def wide_button(name, pos, size, color, sprite, caption, message, id=None, ink=CREAM):
     return button(name, rect(pos=pos, size=size), "Button", color, message, children=[
-        icon(sprite, rect((0, 0.5), (size[1] * 0.55, 0), (size[1] * 0.5, size[1] * 0.5)), CREAM),
-        label("Caption", caption, 34, CREAM, rect(pos=(size[1] * 0.3, 0),
+        icon(sprite, rect((0, 0.5), (size[1] * 0.55, 0), (size[1] * 0.5, size[1] * 0.5)), ink),
+        label("Caption", caption, 34, ink, rect(pos=(size[1] * 0.3, 0),
                                                    size=(size[0] - size[1], size[1])))], id=id)
 
 
@@ -128,19 +128,21 @@ def slider(name, pos, id, message):
 def level_button(i):
     return el("Level " + str(i), rect((0, 0.5), (75 + 150 * i, 0), (136, 136)), [
         image("Button", SKY, sliced=True), {"type": "Button"},
+        {"type": "Animator", "controller": "Animations/UI/LevelButton"},
         {"type": "ScrollButton", "levelID": i, "levelPrice": LEVEL_PRICES[i],
-         "levelName": LEVEL_NAMES[i], "lockedGroup": "#level%dLock" % i,
+         "levelName": LEVEL_NAMES[i], "lockedGroup": "#level%dLock" % i, "anim": "#level%d" % i,
          "priceText": "#level%dPrice" % i, "levelNameText": "#level%dName" % i},
         {"type": "BtnLevelsClick"}], [
-        label("Number", str(i + 1), 56, NAVY, rect(pos=(0, 14), size=(120, 70))),
-        label("Name", LEVEL_NAMES[i], 20, NAVY, rect(pos=(0, -42), size=(128, 44)),
-              id="level%dName" % i),
-        el("Locked", stretch(), [image("Button", [0.11, 0.2, 0.34, 0.82], sliced=True,
-                                       raycast=False)], [
-            icon("Lock", rect(pos=(0, 18), size=(56, 56)), CREAM),
+        label("Number", str(i + 1), 56, NAVY, rect(pos=(0, 16), size=(120, 80))),
+        # The lock covers the number and shows the price; the name stays readable below it.
+        el("Locked", rect((0, 1), (0, -52), (0, 104), anchor_max=(1, 1)),
+           [image("Button", [0.11, 0.2, 0.34, 0.9], sliced=True, raycast=False)], [
+            icon("Lock", rect(pos=(0, 14), size=(50, 50)), CREAM),
             label("Price", "%d $" % LEVEL_PRICES[i], 24, YELLOW,
-                  rect(pos=(0, -38), size=(130, 34)), id="level%dPrice" % i)],
-           id="level%dLock" % i)], id="level%d" % i)
+                  rect(pos=(0, -30), size=(130, 30)), id="level%dPrice" % i)],
+           id="level%dLock" % i),
+        label("Name", LEVEL_NAMES[i], 17, NAVY, rect((0, 0), (68, 18), (130, 30)),
+              id="level%dName" % i)], id="level%d" % i)
 
 
 def stat_row(caption, y, value_id):
@@ -212,7 +214,7 @@ def preplay():
         button("Coins Offer", rect((1, 1), (-170, -150), (260, 76)), "Button", TEAL,
                "GetCoinsForRewarded", target="#manager", children=[
                 icon("Video", rect((0, 0.5), (44, 0), (52, 52)), CREAM),
-                label("Amount", "500", 36, CREAM, rect(pos=(10, 0), size=(120, 60)),
+                label("Amount", "500", 36, CREAM, rect(pos=(-8, 0), size=(120, 60)),
                       "middle_right", id="coinsOfferText"),
                 icon("Coin", rect((1, 0.5), (-40, 0), (46, 46)), name="Coin")]),
         button("Dismount", rect((0, 0), (170, 170), (240, 240)), "Circle", RED, None,
@@ -247,7 +249,7 @@ def pause_menu():
             wide_button("Continue", (0, 50), (360, 88), TEAL, "Play", "Continue",
                         "ContinueMenuClick"),
             wide_button("Restart", (0, -55), (360, 88), YELLOW, "Restart", "Restart",
-                        "RestartMenuClick"),
+                        "RestartMenuClick", ink=NAVY),
             wide_button("Main Menu", (0, -160), (360, 88), RED, "Home", "Main menu",
                         "MainMenuClick")])], id="menu", active=False)
 
@@ -339,6 +341,29 @@ def dialog_window():
                    id="double")], id="dialogBox")], id="dialogRoot", active=False)])
 
 
+def level_button_animations():
+    """A locked level stands still; one the balance covers beats its lock, inviting a tap."""
+    folder = os.path.join(ROOT, "content", "Animations", "UI")
+    os.makedirs(folder, exist_ok=True)
+    still = [[0, 1], [1, 1]]
+    beat = [[0, 1], [0.15, 1.18], [0.3, 1], [0.9, 1]]
+    clips = {
+        "LevelButtonIdle": {"length": 1.0, "loop": True, "curves": [
+            {"path": "Locked/Icon", "property": p, "keys": still}
+            for p in ("scale.x", "scale.y")]},
+        "LevelButtonCanPurchase": {"length": 0.9, "loop": True, "curves": [
+            {"path": "Locked/Icon", "property": p, "keys": beat}
+            for p in ("scale.x", "scale.y")]},
+        "LevelButton": {"layers": [{"name": "Lock", "defaultState": "idle", "states": [
+            {"name": "idle", "clip": "Animations/UI/LevelButtonIdle"},
+            {"name": "canPurchase", "clip": "Animations/UI/LevelButtonCanPurchase"}]}]},
+    }
+    for name, doc in clips.items():
+        with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
 def write(name, root):
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
@@ -351,6 +376,7 @@ def main():
     write("InGameCanvas", canvas_root("Interface", 0, [
         {"type": "CanvasManager", "inGameCanvas": "#ingame"}], [in_game_canvas()], id="manager"))
     write("DialogWindow", dialog_window())
+    level_button_animations()
 
 
 if __name__ == "__main__":
