@@ -153,8 +153,12 @@ void InGameCanvas::Start() {
 
 void InGameCanvas::Update() {
     IInGameLevel* level = IInGameLevel::Get();
+    // A gas control that faded out while held never hears its pointer lift (hidden controls get
+    // no pointer events), so it would read as pressed for good and latch the gas again after the
+    // play zone; only a shown control counts.
     const bool pressed =
-        gasButton && gasButton->customButtonPressureState == CustomButtonPressureState::pressed;
+        gasButton && gasButton->customButtonPressureState == CustomButtonPressureState::pressed &&
+        gasButton->GetGameObject().ActiveInHierarchy();
     if (pressed) {
         if (canvasState == GameCanvasState::before_gameplay) {
             canvasState = GameCanvasState::gameplay;

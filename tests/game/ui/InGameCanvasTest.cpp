@@ -343,3 +343,21 @@ TEST_F(InGameCanvasTest, RestartReloadsTheLevelAndTheMainMenuIsSceneZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gas control hides while it is held; lifting the finger afterwards must still release it,
+// or the latch would come back after the play zone.
+TEST_F(InGameCanvasTest, AGasControlHiddenWhileHeldIsReleasedWhenLifted) {
+    Down(gametest::at::gas);
+    RunSeconds(1.0f);
+    EXPECT_FALSE(canvas->gasButton->GetGameObject().ActiveSelf());
+    Up(gametest::at::gas);
+    engine.Frame(1.0f / 60);
+    canvas->OnEnterPlayZone();
+    level.motor.clear();
+    RunSeconds(0.2f);
+    EXPECT_EQ(level.motor, std::vector<float>(12, 0.0f));
+}
+
+}  // namespace
