@@ -143,13 +143,14 @@ def level_button(i):
                   rect(pos=(0, -30), size=(130, 30)), id="level%dPrice" % i)],
            id="level%dLock" % i),
         el("Name", rect((0, 0), (68, 18), (132, 30)),
-           [dict(text(LEVEL_NAMES[i], 16, NAVY), wrap=False)], id="level%dName" % i)],
+           [dict(text(LEVEL_NAMES[i], 15, NAVY), wrap=False)], id="level%dName" % i)],
         id="level%d" % i)
 
 
 def stat_row(caption, y, value_id):
-    return [label(caption + " Label", caption, 32, NAVY,
-                  rect(pos=(-120, y), size=(280, 44)), "middle_left"),
+    # Wide enough for the Russian words ("Время в воздухе:").
+    return [el(caption + " Label", rect(pos=(-110, y), size=(340, 44)),
+               [dict(text(caption, 30, NAVY, "middle_left"), wrap=False)], id=value_id + "Label"),
             label(caption + " Value", "0", 32, NAVY, rect(pos=(150, y), size=(220, 44)),
                   "middle_right", id=value_id)]
 
@@ -280,6 +281,8 @@ def in_game_canvas():
         "airTimeValueText": "#airTime", "maxHeightValueText": "#maxHeight",
         "maxDistanceValueText": "#maxDistance", "fracturesCountValueText": "#fractures",
         "totalMoneyEarnedText": "#total", "raceFinishedText": "#raceFinished",
+        "airTimeStatText": "#airTimeLabel", "maxHeightStatText": "#maxHeightLabel",
+        "maxDistanceStatText": "#maxDistanceLabel", "fracturesStatText": "#fracturesLabel",
         "goalGroup": "#goal", "levelGoalFailedImage": "#goalFailed",
         "levelGoalCompletedImage": "#goalCompleted", "levelGoalText": "#goalText",
         "levelGoalRewardText": "#goalReward", "UILevelInGame": "#levelStrip",
