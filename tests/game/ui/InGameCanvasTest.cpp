@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
@@ -11,6 +12,7 @@
 #include "game/flow/RaceStatsManager.h"
 #include "game/flow/SlowmotionManager.h"
 #include "game/services/PrefKeys.h"
+#include "game/ui/ControlBinding.h"
 #include "game/ui/InGameTestKit.h"
 
 using engine::Preferences;
@@ -358,6 +360,25 @@ TEST_F(InGameCanvasTest, AGasControlHiddenWhileHeldIsReleasedWhenLifted) {
     level.motor.clear();
     RunSeconds(0.2f);
     EXPECT_EQ(level.motor, std::vector<float>(12, 0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGameCanvasTest, AControlBoundToAMethodNoWindowHasIsReported) {
+    engine::GameObject* object = engine::GameObject::Create("Stray Button");
+    object->SetActive(false);
+    auto* button = object->AddComponent<engine::Button>();
+    auto* binding = object->AddComponent<game::ControlBinding>();
+    binding->target.Reset(&canvas->GetGameObject());
+    binding->onClick = "PauseButtonClik";
+    engine::LogCapture log;
+    object->SetActive(true);
+    EXPECT_TRUE(log.Contains("Stray Button: nothing handles \"PauseButtonClik\""));
+    button->Press();
+    EXPECT_EQ(log.Count("Stray Button: nothing handles \"PauseButtonClik\""), 2);
+    EXPECT_FALSE(Shown(canvas->menuGroup));
 }
 
 }  // namespace
