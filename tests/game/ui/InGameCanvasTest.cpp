@@ -8,6 +8,8 @@
 #include "engine/math/Rotation.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraFollow.h"
 #include "game/flow/Economy.h"
 #include "game/flow/RaceStatsManager.h"
 #include "game/flow/SlowmotionManager.h"
@@ -379,6 +381,50 @@ TEST_F(InGameCanvasTest, AControlBoundToAMethodNoWindowHasIsReported) {
     button->Press();
     EXPECT_EQ(log.Count("Stray Button: nothing handles \"PauseButtonClik\""), 2);
     EXPECT_FALSE(Shown(canvas->menuGroup));
+}
+
+}  // namespace
+
+namespace {
+
+// Map editing moves the camera into its map-edit view and back; while the camera is between the
+// two, the switches are refused.
+TEST_F(InGameCanvasTest, MapEditingWaitsForTheCameraToSettle) {
+    engine::GameObject* object = engine::GameObject::Create("Camera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    object->SetActive(false);
+    auto* follow = object->AddComponent<game::CameraFollow>();
+    follow->cam.Reset(camera);
+    follow->states = {game::CameraState{{0.0f, 0.0f, 0.0f}, 12.0f}};
+    follow->defaultTransition.time = 1.0f;
+    object->SetActive(true);
+    ads->ShowBanner();
+    sounds.played.clear();
+
+    canvas->SwitchToMapEditMode();
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::map_edit);
+    EXPECT_TRUE(follow->currentState.has_value());
+    EXPECT_FALSE(Network().IsBannerVisible());
+    RunSeconds(0.5f);
+    canvas->SwitchBackToPrePlayMode();  // the camera is still moving in: refused
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::map_edit);
+    EXPECT_TRUE(Network().IsBannerVisible());  // asked for in every case
+    RunSeconds(0.7f);
+    EXPECT_TRUE(Shown(canvas->editMapGroup));
+    EXPECT_FALSE(Shown(canvas->preplayGroup));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 12.0f);
+
+    canvas->SwitchBackToPrePlayMode();
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::before_gameplay);
+    RunSeconds(0.5f);
+    canvas->SwitchToMapEditMode();  // the camera is still moving back: refused
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::before_gameplay);
+    EXPECT_FALSE(Network().IsBannerVisible());
+    RunSeconds(0.7f);
+    EXPECT_FALSE(Shown(canvas->editMapGroup));
+    EXPECT_TRUE(Shown(canvas->preplayGroup));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 15.0f);
+    EXPECT_EQ(sounds.Count("click"), 4);
 }
 
 }  // namespace
