@@ -250,13 +250,13 @@ void WorldImpl::SyncFromTransforms() {
         }
         const Vector3 p = t.Position();
         const Quaternion q = t.Rotation();
-        if (!Differs(p, body.lastPosition) && !Differs(q, body.lastRotation)) continue;
         if (!IsFinite(p) || !IsFinite(q)) {
             Log::Errorf("'{}' was moved to a non-finite pose; its body stays where it was",
                         body.owner->GetName());
             t.SetPositionAndRotation(body.lastPosition, body.lastRotation);
             continue;
         }
+        if (!Differs(p, body.lastPosition) && !Differs(q, body.lastRotation)) continue;
         switch (body.kind) {
             case BodyKind::dynamic:
                 body.SetFromOwnerPose(p, q, true);
