@@ -96,6 +96,7 @@ WorldImpl::WorldImpl() {
     // Both hooks find their colliders through user pointers and pass anything else through, so
     // other Bullet worlds in the process are unaffected.
     gCompoundCompoundChildShapePairCallback = &WorldImpl::ChildPairFilter;
+    gCompoundChildShapePairCallback = &WorldImpl::ChildPairFilter;
     gContactAddedCallback = &WorldImpl::MaterialCallback;
 }
 
@@ -133,6 +134,14 @@ bool WorldImpl::ChildPairFilter(const btCollisionShape* a, const btCollisionShap
     auto* cb = static_cast<Collider*>(b->getUserPointer());
     if (ca == nullptr || cb == nullptr || ca->body == nullptr) return true;
     return ca->body->world->CollidersMayTouch(*ca, *cb);
+}
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    const Body* ba = WorldImpl::BodyOfObject(a);
+    const Body* bb = WorldImpl::BodyOfObject(b);
+    if (ba == nullptr || bb == nullptr || !ba->direct || !bb->direct) return true;
+    return ba->world->CollidersMayTouch(*ba->colliders[0], *bb->colliders[0]);
 }
 
 bool WorldImpl::MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
@@ -200,6 +209,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (!c.registered) return;
     c.registered = false;
     EraseValue(colliders, &c);
+    receivers.erase(&c);
     if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) EraseValue(wheels, wheel);
     if (Body* body = c.body; body != nullptr && c.HasShape()) {
         const auto it = std::find(body->colliders.begin(), body->colliders.end(), &c);
@@ -425,9 +435,12 @@ void WorldImpl::Rebuild(Body& body) {
     btVector3 inertia(0, 0, 0);
     BuildChildren(body, mass, inertia);
 
+    body.direct = body.colliders.size() == 1 &&
+                  body.compound->getChildTransform(0) == btTransform::getIdentity();
     btCollisionShape* shape = body.colliders.empty()
                                   ? static_cast<btCollisionShape*>(emptyShape.get())
-                                  : body.compound.get();
+                              : body.direct ? body.children[0].shape.get()
+                                            : body.compound.get();
     if (!hadBody) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         body.rb = std::make_unique<btRigidBody>(info);

@@ -102,7 +102,13 @@ struct Body {
     int appliedConstraints = -1;
     std::vector<int> layers;  // collider layers at build time (by child)
 
+    // A lone collider at the body's frame is given to Bullet as it is, without a compound.
+    bool direct = false;
+
     btTransform OwnerPose() const;
+    btTransform ChildTransform(int index) const {
+        return direct ? btTransform::getIdentity() : compound->getChildTransform(index);
+    }
     void SetFromOwnerPose(const Vector3& p, const Quaternion& q, bool teleport);
 };
 
@@ -152,9 +158,25 @@ struct ContactRecord {
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger = false;
+    long seen = 0;                   // the step that last found the pair touching
+    bool fresh = true;               // found for the first time this step
     Vector3 relativeVelocity{0.0f};  // of b relative to a
     Vector3 impulseOnA{0.0f};
     std::vector<ContactPoint> pointsOnA;  // normals pointing towards a
+};
+
+// The behaviours that hear a collider's contacts: those on its object and on its body's object,
+// physics components left out. Kept until either object's components change.
+struct ReceiverCache {
+    std::vector<Ref<Behaviour>> behaviours;
+    const void* key[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+// Bodies of single colliders meet without a compound, so the collider filter that runs for
+// compound children runs here for them.
+struct FilteringDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
 struct WorldImpl {
@@ -162,7 +184,7 @@ struct WorldImpl {
     ~WorldImpl();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -190,7 +212,8 @@ struct WorldImpl {
     float lastDt = 0.02f;
 
     using ContactMap = std::unordered_map<PairKey, ContactRecord, PairKeyHash>;
-    ContactMap contacts;  // touching pairs of the last step
+    ContactMap contacts;  // touching pairs, kept from step to step
+    std::unordered_map<const Collider*, ReceiverCache> receivers;
 
     // Membership.
     void AddCollider(Collider& c);
@@ -241,8 +264,9 @@ struct WorldImpl {
     void GuardNonFinite();
     void UpdateJointsBeforeStep(float dt);
     void CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken);
-    void CollectContacts(ContactMap& now);
-    void DeliverEvents(ContactMap& now, std::vector<std::pair<Ref<Joint>, float>>& broken);
+    void CollectContacts();
+    void DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken);
+    const std::vector<Ref<Behaviour>>& ReceiversOf(const Collider& c);
 };
 
 // The world a component belongs to, if its engine has one.

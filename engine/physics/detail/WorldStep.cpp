@@ -48,25 +48,23 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     return Vector3(d(v.x, s.x), d(v.y, s.y), d(v.z, s.z));
 }
 
-void AddBehaviours(const GameObject& go, std::vector<Ref<Behaviour>>& out) {
-    for (const auto& comp : go.Components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-    }
+// Physics components answer no hooks: contacts between plain props cost no deliveries.
+bool Hears(const Component& c) {
+    return dynamic_cast<const Collider*>(&c) == nullptr &&
+           dynamic_cast<const Rigidbody*>(&c) == nullptr &&
+           dynamic_cast<const Joint*>(&c) == nullptr;
 }
 
-// Behaviours on the collider's object and on the object of the body it moves with.
-std::vector<Ref<Behaviour>> Receivers(const Collider& c) {
-    std::vector<Ref<Behaviour>> out;
-    AddBehaviours(c.GetGameObject(), out);
-    if (Rigidbody* r = c.AttachedRigidbody(); r && &r->GetGameObject() != &c.GetGameObject()) {
-        AddBehaviours(r->GetGameObject(), out);
+void AddBehaviours(const GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& comp : go.Components()) {
+        auto* b = dynamic_cast<Behaviour*>(comp.get());
+        if (b != nullptr && Hears(*b)) out.emplace_back(b);
     }
-    return out;
 }
 
 template <class F>
-void Send(const Collider& c, F&& call) {
-    for (auto& ref : Receivers(c)) {
+void Send(const std::vector<Ref<Behaviour>>& receivers, F&& call) {
+    for (const auto& ref : receivers) {
         Behaviour* b = ref.Get();
         if (b != nullptr && b->WasAwakened() && b->IsActiveAndEnabled()) call(*b);
     }
@@ -356,15 +354,33 @@ void WorldImpl::Step(float dt) {
     WriteToTransforms();
     std::vector<std::pair<Ref<Joint>, float>> broken;
     CheckJointBreaks(broken);
-    ContactMap now;
-    CollectContacts(now);
-    DeliverEvents(now, broken);
+    CollectContacts();
+    DeliverEvents(broken);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Contacts
 
-void WorldImpl::CollectContacts(ContactMap& now) {
+const std::vector<Ref<Behaviour>>& WorldImpl::ReceiversOf(const Collider& c) {
+    ReceiverCache& cache = receivers[&c];
+    const GameObject& own = c.GetGameObject();
+    const Rigidbody* r = c.AttachedRigidbody();
+    const GameObject* carrier = r && &r->GetGameObject() != &own ? &r->GetGameObject() : nullptr;
+    const auto last = [](const GameObject* go) -> const void* {
+        return go && !go->Components().empty() ? go->Components().back().get() : nullptr;
+    };
+    const void* key[4] = {reinterpret_cast<const void*>(own.Components().size()), last(&own),
+                          carrier, last(carrier)};
+    if (!std::equal(key, key + 4, cache.key)) {
+        std::copy(key, key + 4, cache.key);
+        cache.behaviours.clear();
+        AddBehaviours(own, cache.behaviours);
+        if (carrier) AddBehaviours(*carrier, cache.behaviours);
+    }
+    return cache.behaviours;
+}
+
+void WorldImpl::CollectContacts() {
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -388,30 +404,36 @@ void WorldImpl::CollectContacts(ContactMap& now) {
             }
             const PairKey key(c0->InstanceId(), c1->InstanceId());
             const bool zeroIsA = c0->InstanceId() == key.low;
-            auto [it, fresh] = now.try_emplace(key);
+            auto [it, added] = contacts.try_emplace(key);
             ContactRecord& rec = it->second;
-            if (fresh) {
+            if (added) {
                 rec.a.Reset(zeroIsA ? c0 : c1);
                 rec.b.Reset(zeroIsA ? c1 : c0);
+            }
+            if (rec.seen != steps) {
+                // First point of the pair in this step.
+                rec.fresh = added || rec.seen != steps - 1;
+                rec.seen = steps;
                 rec.trigger = trigger;
                 const btVector3 v0 = b0->preStepVelocity;
                 const btVector3 v1 = b1->preStepVelocity;
                 rec.relativeVelocity = ToGlm(zeroIsA ? v1 - v0 : v0 - v1);
+                rec.impulseOnA = Vector3(0.0f);
+                rec.pointsOnA.clear();
             }
             if (trigger) continue;
             // Bullet's normal points from body 1 to body 0; impulses act on body 0 along it.
             const btScalar sign = zeroIsA ? 1 : -1;
-            const btVector3 normal = pt.m_normalWorldOnB * sign;
             const btVector3 impulse = pt.m_normalWorldOnB * pt.getAppliedImpulse() +
                                       pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                                       pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
             rec.impulseOnA += ToGlm(impulse * sign);
             ContactPoint cp;
             cp.point = ToGlm(zeroIsA ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-            cp.normal = ToGlm(normal);
+            cp.normal = ToGlm(pt.m_normalWorldOnB * sign);
             cp.separation = static_cast<float>(pt.getDistance());
-            cp.thisCollider = rec.a.Get();
-            cp.otherCollider = rec.b.Get();
+            cp.thisCollider = zeroIsA ? c0 : c1;
+            cp.otherCollider = zeroIsA ? c1 : c0;
             rec.pointsOnA.push_back(cp);
         }
     }
@@ -421,6 +443,10 @@ void WorldImpl::Deliver(const ContactRecord& rec, int phase) {
     Collider* a = rec.a.Get();
     Collider* b = rec.b.Get();
     if (a == nullptr || b == nullptr) return;
+    if (ReceiversOf(*a).empty() && ReceiversOf(*b).empty()) return;
+    // Copies: a hook may add or remove components.
+    const std::vector<Ref<Behaviour>> hearA = ReceiversOf(*a);
+    const std::vector<Ref<Behaviour>> hearB = ReceiversOf(*b);
     if (rec.trigger) {
         const auto hook = [phase](Collider& other) {
             return [phase, ref = Ref<Collider>(&other)](Behaviour& receiver) {
@@ -431,8 +457,8 @@ void WorldImpl::Deliver(const ContactRecord& rec, int phase) {
                 }
             };
         };
-        Send(*a, hook(*b));
-        if (rec.a && rec.b) Send(*b, hook(*a));
+        Send(hearA, hook(*b));
+        if (rec.a && rec.b) Send(hearB, hook(*a));
         return;
     }
     const auto make = [&rec](Collider& self, Collider& other, bool sideA) {
@@ -461,25 +487,32 @@ void WorldImpl::Deliver(const ContactRecord& rec, int phase) {
             if (phase == exit) receiver.OnCollisionExit(collision);
         };
     };
-    const Collision forA = make(*a, *b, true);
-    Send(*a, hook(forA));
-    if (!rec.a || !rec.b) return;
-    const Collision forB = make(*b, *a, false);
-    Send(*b, hook(forB));
+    if (!hearA.empty()) {
+        const Collision forA = make(*a, *b, true);
+        Send(hearA, hook(forA));
+    }
+    if (!hearB.empty() && rec.a && rec.b) {
+        const Collision forB = make(*b, *a, false);
+        Send(hearB, hook(forB));
+    }
 }
 
-void WorldImpl::DeliverEvents(ContactMap& now, std::vector<std::pair<Ref<Joint>, float>>& broken) {
-    std::vector<std::pair<ContactRecord, int>> events;
-    events.reserve(now.size() + contacts.size());
-    for (const auto& [key, rec] : contacts) {
-        if (now.find(key) == now.end()) events.emplace_back(rec, exit);
+void WorldImpl::DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken) {
+    // Pairs not found this step have ended. Hooks never add or remove pairs, so the others are
+    // heard straight from the map.
+    std::vector<ContactRecord> ended;
+    for (auto it = contacts.begin(); it != contacts.end();) {
+        if (it->second.seen == steps) {
+            ++it;
+        } else {
+            ended.push_back(std::move(it->second));
+            it = contacts.erase(it);
+        }
     }
-    for (const auto& [key, rec] : now) {
-        events.emplace_back(rec, contacts.find(key) == contacts.end() ? enter : stay);
-    }
-    contacts = std::move(now);
-    for (const auto& [rec, phase] : events)
-        Deliver(rec, phase);
+    for (const auto& [key, rec] : contacts)
+        Deliver(rec, rec.fresh ? enter : stay);
+    for (const ContactRecord& rec : ended)
+        Deliver(rec, exit);
 
     for (auto& [ref, value] : broken) {
         Joint* j = ref.Get();
