@@ -155,6 +155,8 @@ struct RawWorld {
         btRigidBody* rb = bodies.back().get();
         rb->setSleepingThresholds(0.05, 0.05);
         rb->setDamping(0, 0.05);
+        // The engine averages two colliders' friction of 0.6; Bullet multiplies.
+        rb->setFriction(0.7746);
         if (planar) {
             rb->setLinearFactor(btVector3(1, 1, 0));
             rb->setAngularFactor(btVector3(0, 0, 1));

@@ -28,6 +28,9 @@ void Collider::Describe(FieldBuilder<Component>& f) {
         .Field("contactOffset", &Collider::contactOffset);
 }
 
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
 void Collider::OnEnable() {
     GetWorld().AddCollider(*this);
 }

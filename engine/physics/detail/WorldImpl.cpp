@@ -141,6 +141,7 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     const Body* ba = WorldImpl::BodyOfObject(a);
     const Body* bb = WorldImpl::BodyOfObject(b);
     if (ba == nullptr || bb == nullptr || !ba->direct || !bb->direct) return true;
+    if (!ba->world->FiltersActive()) return true;
     return ba->world->CollidersMayTouch(*ba->colliders[0], *bb->colliders[0]);
 }
 
@@ -209,7 +210,6 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (!c.registered) return;
     c.registered = false;
     EraseValue(colliders, &c);
-    receivers.erase(&c);
     if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) EraseValue(wheels, wheel);
     if (Body* body = c.body; body != nullptr && c.HasShape()) {
         const auto it = std::find(body->colliders.begin(), body->colliders.end(), &c);

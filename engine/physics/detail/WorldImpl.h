@@ -213,7 +213,6 @@ struct WorldImpl {
 
     using ContactMap = std::unordered_map<PairKey, ContactRecord, PairKeyHash>;
     ContactMap contacts;  // touching pairs, kept from step to step
-    std::unordered_map<const Collider*, ReceiverCache> receivers;
 
     // Membership.
     void AddCollider(Collider& c);
@@ -229,6 +228,9 @@ struct WorldImpl {
     // Filters.
     bool LayersCollide(int a, int b) const;
     bool PairIgnored(const Collider& a, const Collider& b) const;
+    // False while every layer meets every layer and no pair is ignored: nothing to filter.
+    bool FiltersActive() const { return filtersActive || !ignoredPairs.empty(); }
+    bool filtersActive = false;
     bool CollidersMayTouch(const Collider& a, const Collider& b) const;
     void SetIgnored(Collider& a, Collider& b, bool ignore);
     void DropContactsOf(Body& body);
@@ -266,7 +268,7 @@ struct WorldImpl {
     void CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken);
     void CollectContacts();
     void DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken);
-    const std::vector<Ref<Behaviour>>& ReceiversOf(const Collider& c);
+    static const std::vector<Ref<Behaviour>>& ReceiversOf(const Collider& c);
 };
 
 // The world a component belongs to, if its engine has one.

@@ -293,9 +293,13 @@ void WorldImpl::GuardNonFinite() {
     for (Body* body : dynamicBodies) {
         if (body->kind != BodyKind::dynamic) continue;
         btRigidBody& rb = *body->rb;
-        const bool sound = IsFinite(rb.getWorldTransform()) && IsFinite(rb.getLinearVelocity()) &&
-                           IsFinite(rb.getAngularVelocity()) &&
-                           rb.getActivationState() != DISABLE_SIMULATION;
+        // One sum is non-finite when any of its terms is.
+        const btTransform& t = rb.getWorldTransform();
+        const btMatrix3x3& basis = t.getBasis();
+        const btScalar sum = (t.getOrigin() + basis[0] + basis[1] + basis[2] +
+                              rb.getLinearVelocity() + rb.getAngularVelocity())
+                                 .dot(btVector3(1, 1, 1));
+        const bool sound = std::isfinite(sum) && rb.getActivationState() != DISABLE_SIMULATION;
         if (sound) {
             const float maxSpin = body->rigidbody->maxAngularVelocity;
             const btScalar spin = rb.getAngularVelocity().length();
@@ -362,7 +366,9 @@ void WorldImpl::Step(float dt) {
 // Contacts
 
 const std::vector<Ref<Behaviour>>& WorldImpl::ReceiversOf(const Collider& c) {
-    ReceiverCache& cache = receivers[&c];
+    auto& slot = const_cast<Collider&>(c).receivers;
+    if (!slot) slot = std::make_unique<ReceiverCache>();
+    ReceiverCache& cache = *slot;
     const GameObject& own = c.GetGameObject();
     const Rigidbody* r = c.AttachedRigidbody();
     const GameObject* carrier = r && &r->GetGameObject() != &own ? &r->GetGameObject() : nullptr;
@@ -389,6 +395,11 @@ void WorldImpl::CollectContacts() {
         Body* b0 = BodyOfObject(m->getBody0());
         Body* b1 = BodyOfObject(m->getBody1());
         if (b0 == nullptr || b1 == nullptr) continue;
+        // Two lone colliders nobody listens to: nothing to report.
+        if (b0->direct && b1->direct && ReceiversOf(*b0->colliders[0]).empty() &&
+            ReceiversOf(*b1->colliders[0]).empty()) {
+            continue;
+        }
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
