@@ -89,6 +89,12 @@ struct Body {
     btVector3 goodVelocity{0, 0, 0};
     btVector3 goodAngularVelocity{0, 0, 0};
     btVector3 preStepVelocity{0, 0, 0};
+    // The pose before the last step and the pose it reached, for interpolation.
+    Vector3 previousPosition{0.0f};
+    Quaternion previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 steppedPosition{0.0f};
+    Quaternion steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool interpolating = false;
     // A MovePosition / MoveRotation waiting for the next step.
     bool hasMove = false;
     Vector3 movePosition{0.0f};
@@ -246,6 +252,8 @@ struct WorldImpl {
 
     // The step.
     void Step(float dt);
+    // fraction: how far the frame is into the next step (0..1).
+    void Interpolate(float fraction);
 
     void Rebuild(Body& body);
     void BuildChildren(Body& body, btScalar totalMass, btVector3& inertia);

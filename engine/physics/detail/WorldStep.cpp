@@ -281,9 +281,43 @@ void WorldImpl::WriteToTransforms() {
                               btTransform(btQuaternion::getIdentity(), ToBt(-body->com));
         const Vector3 p = ToGlm(t.getOrigin());
         const Quaternion q = ToGlm(t.getRotation());
+        body->previousPosition = body->interpolating ? body->steppedPosition : body->lastPosition;
+        body->previousRotation = body->interpolating ? body->steppedRotation : body->lastRotation;
+        body->steppedPosition = p;
+        body->steppedRotation = q;
+        body->interpolating = body->rigidbody->interpolation != RigidbodyInterpolation::none;
         body->ownerTransform->SetPositionAndRotation(p, q);
         body->lastPosition = p;
         body->lastRotation = q;
+    }
+}
+
+void WorldImpl::Interpolate(float fraction) {
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    for (Body* body : dynamicBodies) {
+        if (!body->interpolating || body->kind != BodyKind::dynamic || !body->owner) continue;
+        // Moved by code since the step: the code's pose stands.
+        Transform& t = *body->ownerTransform;
+        if (Differs(t.Position(), body->lastPosition) ||
+            Differs(t.Rotation(), body->lastRotation)) {
+            body->interpolating = false;
+            continue;
+        }
+        // A body at rest shows where it stopped.
+        const float f = body->rb->isActive() ? fraction : 1.0f;
+        Vector3 p;
+        Quaternion q;
+        if (body->rigidbody->interpolation == RigidbodyInterpolation::interpolate) {
+            // The frame shows the step that has just ended being reached gradually.
+            p = glm::mix(body->previousPosition, body->steppedPosition, f);
+            q = glm::slerp(body->previousRotation, body->steppedRotation, f);
+        } else {
+            p = body->steppedPosition + ToGlm(body->rb->getLinearVelocity()) * (f * lastDt);
+            q = body->steppedRotation;
+        }
+        t.SetPositionAndRotation(p, q);
+        body->lastPosition = t.Position();
+        body->lastRotation = t.Rotation();
     }
 }
 

@@ -56,6 +56,26 @@ TEST(PhysicsBody, ConstraintsFreezeAxesAndMaxAngularVelocityClamps) {
     EXPECT_NEAR(rb->AngularVelocity().z, 3.0f, 1e-3f);
 }
 
+TEST(PhysicsBody, InterpolationShowsPosesBetweenSteps) {
+    TestWorld w;
+    Rigidbody* smooth = w.Ball(Vector3(0.0f), 0.5f, 1.0f, "Smooth");
+    Rigidbody* plain = w.Ball(Vector3(0.0f, 0.0f, 5.0f), 0.5f, 1.0f, "Plain");
+    for (Rigidbody* rb : {smooth, plain}) {
+        rb->useGravity = false;
+        rb->SetVelocity(Vector3(1.0f, 0.0f, 0.0f));
+    }
+    smooth->interpolation = RigidbodyInterpolation::interpolate;
+    w.Steps(2);
+    w.engine.Frame(0.01f);  // half a step: no physics step runs
+    EXPECT_NEAR(smooth->Position().x, 0.04f, 1e-5f);
+    EXPECT_NEAR(smooth->GetTransform().Position().x, 0.03f, 1e-4f);
+    EXPECT_NEAR(plain->GetTransform().Position().x, 0.04f, 1e-5f);
+    // The shown pose is not taken for a move by code.
+    w.engine.Frame(0.01f);
+    EXPECT_NEAR(smooth->Position().x, 0.06f, 1e-4f);
+    EXPECT_NEAR(smooth->Velocity().x, 1.0f, 1e-4f);
+}
+
 TEST(PhysicsBody, ExplosionPushesNearBodiesMoreAndNothingBeyondItsRadius) {
     TestWorld w;
     Rigidbody* near = w.Ball(Vector3(2.0f, 0.0f, 0.0f), 0.5f, 1.0f, "Near");
