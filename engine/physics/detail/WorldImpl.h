@@ -18,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 class Joint;
 class Rigidbody;
 class WheelCollider;
@@ -278,6 +279,14 @@ struct WorldImpl {
     void DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken);
     static const std::vector<Ref<Behaviour>>& ReceiversOf(const Collider& c);
 };
+
+// Where a compound child sits in its owner's unscaled frame, composed from the local transforms
+// between them so that it carries no world-space rounding far from the origin.
+void PoseInOwner(const Transform& owner, const std::vector<Transform*>& chain,
+                 const Vector3& center, Vector3& position, Quaternion& rotation);
+// Whether two poses differ by more than float rounding.
+bool Differs(const Vector3& a, const Vector3& b);
+bool Differs(const Quaternion& a, const Quaternion& b);
 
 // The world a component belongs to, if its engine has one.
 WorldImpl* FindWorld();

@@ -16,19 +16,6 @@ namespace {
 
 enum Phase { enter, stay, exit };
 
-bool Differs(const Vector3& a, const Vector3& b) {
-    const Vector3 d = glm::abs(a - b);
-    const float scale = 1.0f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)});
-    return std::max({d.x, d.y, d.z}) > 1e-5f * scale;
-}
-
-bool Differs(const Quaternion& a, const Quaternion& b) {
-    const auto maxAbs = [](const Quaternion& q) {
-        return std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
-    };
-    return std::min(maxAbs(a - b), maxAbs(a + b)) > 1e-6f;
-}
-
 // The joint frame: X along axis, Y along the secondary axis made square to it.
 Quaternion FrameRotation(Vector3 axis, Vector3 secondary) {
     if (!(glm::length(axis) > 1e-6f)) axis = Vector3(1.0f, 0.0f, 0.0f);
@@ -71,6 +58,19 @@ void Send(const std::vector<Ref<Behaviour>>& receivers, F&& call) {
 }
 
 }  // namespace
+
+bool Differs(const Vector3& a, const Vector3& b) {
+    const Vector3 d = glm::abs(a - b);
+    const float scale = 1.0f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)});
+    return std::max({d.x, d.y, d.z}) > 1e-5f * scale;
+}
+
+bool Differs(const Quaternion& a, const Quaternion& b) {
+    const auto maxAbs = [](const Quaternion& q) {
+        return std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
+    };
+    return std::min(maxAbs(a - b), maxAbs(a + b)) > 1e-6f;
+}
 
 void JointBuild::Add(std::unique_ptr<btTypedConstraint> constraint) {
     auto fb = std::make_unique<btJointFeedback>();

@@ -210,6 +210,27 @@ TEST(PhysicsBody, ColliderSizeChangedAtRunTimeIsUsed) {
     EXPECT_NEAR(p.y, 1.0f, 1e-3f);
 }
 
+TEST(PhysicsBody, ChildCollidersMovedInsideTheirBodyAreFollowed) {
+    TestWorld w;
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform().SetPosition(Vector3(1000.0f, 0.0f, 0.0f));  // far out: no rounding
+    cart->AddComponent<BoxCollider>();
+    GameObject* flap = GameObject::Create("Flap", &cart->GetTransform());
+    flap->GetTransform().SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
+    flap->AddComponent<BoxCollider>();
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    w.Steps(3);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(1000.0f, 2.0f, -5.0f), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Flap");
+    flap->GetTransform().SetLocalPosition(Vector3(0.0f, 4.0f, 0.0f));
+    w.Steps(1);
+    EXPECT_FALSE(Physics::Raycast(Vector3(1000.0f, 2.0f, -5.0f), Vector3(0, 0, 1)));
+    ASSERT_TRUE(Physics::Raycast(Vector3(1000.0f, 4.0f, -5.0f), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+}
+
 TEST(PhysicsBody, MeshCollidersMakeStaticSurfacesAndHulls) {
     TestWorld w;
     GameObject* floor = GameObject::Create("Floor");
