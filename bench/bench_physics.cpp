@@ -2,7 +2,7 @@
 // limits, a two-wheeled vehicle driving along the ground and 50 boxes dropped in a heap, built and
 // stepped through the engine's physics components, against the same world built with raw Bullet
 // calls (the same hinge and spring rows, Bullet's own raycast vehicle for the wheels). Prints
-// "physics ratio <engine over raw Bullet>".
+// "physics ratio <engine over raw Bullet>", from each side's fastest of five runs.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -238,22 +238,26 @@ void BM_RawBullet(benchmark::State& state) {
     }
 }
 
+// The machines are shared: each side is measured five times and its fastest run is kept.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
             const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_Engine") == 0) engineSeconds = perIteration;
-            if (run.benchmark_name().find("BM_RawBullet") == 0) rawSeconds = perIteration;
+            double* best = nullptr;
+            if (run.benchmark_name().find("BM_Engine") == 0) best = &engineSeconds;
+            if (run.benchmark_name().find("BM_RawBullet") == 0) best = &rawSeconds;
+            if (best && (*best == 0 || perIteration < *best)) *best = perIteration;
         }
     }
 };
 
 }  // namespace
 
-BENCHMARK(BM_Engine)->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawBullet)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine)->MinTime(0.5)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBullet)->MinTime(0.5)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
