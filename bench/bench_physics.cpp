@@ -8,6 +8,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -145,8 +146,10 @@ struct RawWorld {
     std::unique_ptr<btRaycastVehicle> vehicle;
 
     btRigidBody* Add(const Vector3& at, const Vector3& size, btScalar mass, bool planar) {
-        shapes.push_back(
-            std::make_unique<btBoxShape>(btVector3(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f)));
+        const btVector3 half(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f);
+        shapes.push_back(std::make_unique<btBoxShape>(half));
+        // The engine keeps a box's margin under a fifth of its thinnest half extent.
+        shapes.back()->setMargin(std::min<btScalar>(0.04, half.minAxis() * 0.2));
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
