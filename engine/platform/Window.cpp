@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
@@ -28,6 +30,7 @@ struct LoopState {
     SDL_Window* window = nullptr;
     bool quit = false;
     bool focusPaused = false;
+    bool backPressed = false;  // the back key went down and no listener took it
 };
 
 void SetPausedByWindow(LoopState& s, bool paused) {
@@ -38,6 +41,7 @@ void SetPausedByWindow(LoopState& s, bool paused) {
 
 void HandleEvent(LoopState& s, const SDL_Event& event) {
     const bool consumed = s.engine.GetSystem<WindowEvents>().Dispatch(event);
+    if (!consumed) s.engine.GetSystem<InputSystem>().Sdl().Push(event);
     switch (event.type) {
         case SDL_QUIT:
             s.quit = true;
@@ -55,9 +59,9 @@ void HandleEvent(LoopState& s, const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
             if (consumed || event.key.repeat != 0) break;
-            // Escape is the back key: it quits when nothing in the game took it.
+            // Escape is the back key: it quits unless the game takes it during the frame.
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                s.quit = true;
+                s.backPressed = true;
             } else if (event.key.keysym.sym == SDLK_F11) {
                 const bool full =
                     (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -109,6 +113,8 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
         ++frame;
         if (settings.beforeFrame) settings.beforeFrame(frame);
         SDL_Event event;
+        WindowEvents& events = engine.GetSystem<WindowEvents>();
+        events.TakeBackKeyConsumed();
         while (SDL_PollEvent(&event) != 0)
             HandleEvent(state, event);
         if (state.quit) break;
@@ -122,6 +128,10 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
             SDL_WaitEventTimeout(nullptr, 100);
         } else {
             engine.Frame(delta);
+        }
+        if (state.backPressed) {
+            state.backPressed = false;
+            if (!events.TakeBackKeyConsumed()) break;
         }
         if (!paced) {
             // Without vsync, sleep to about 60 frames a second.

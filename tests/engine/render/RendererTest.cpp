@@ -74,9 +74,12 @@ TEST_F(RenderFixture, CameraSizeIsHalfTheVisibleHeight) {
     const Vector3 s = camera->WorldToScreenPoint({1, 1, 0});
     EXPECT_NEAR(s.x, 160, 1e-3);
     EXPECT_NEAR(s.y, 90, 1e-3);
+    // Screen points count from the bottom-left corner, as input reports them.
     const Vector3 w = camera->ScreenToWorldPoint({0, 0, 10});
     EXPECT_NEAR(w.x, 1 - 2.5f * 320 / 180, 1e-3);
-    EXPECT_NEAR(w.y, 1 + 2.5f, 1e-3);
+    EXPECT_NEAR(w.y, 1 - 2.5f, 1e-3);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    EXPECT_NEAR(camera->WorldToScreenPoint({1, 1 + 2.5f, 0}).y, 180, 1e-3);
     EXPECT_EQ(Camera::Main(), camera);
 }
 
