@@ -37,6 +37,10 @@ public:
     Vector2 HalfExtents() const;
 
     static void Describe(FieldBuilder<Component>& f);
+
+    // Cameras register with the renderer while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

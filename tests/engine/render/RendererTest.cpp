@@ -256,3 +256,25 @@ TEST(Renderer, HeadlessFramesBuildTheGeometryWithoutAWindow) {
     EXPECT_EQ(r.Device().DrawCalls(), 1);
     EXPECT_EQ(r.ScreenSize(), Vector2(1280, 720));
 }
+
+TEST_F(RenderFixture, CamerasDrawByDepthEachWithItsCullingMask) {
+    // The world camera leaves out layer 5; an overlay camera draws only layer 5, without clearing.
+    camera->cullingMask = ~(1 << 5);
+    AddSprite(Solid(red));
+    SpriteRenderer* marker = AddSprite(Solid(blue), {10, 0, 0});
+    marker->GetGameObject().SetLayer(5);
+    auto* overlayObject = GameObject::Create("Overlay");
+    overlayObject->GetTransform().SetPosition({10, 0, -10});
+    auto* overlay = overlayObject->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->clearBackground = false;
+    overlay->cullingMask = 1 << 5;
+    overlay->orthographicSize = 10;  // the marker is half as big on screen
+    EXPECT_EQ(PixelAt(160, 90), blue);
+    EXPECT_EQ(PixelAt(160 - 6, 90), red) << "the world shows around the overlay's marker";
+    EXPECT_EQ(Camera::Main(), camera) << "the first enabled camera without a main tag";
+    overlay->depth = -1;  // now drawn first, and covered by the world camera's clear
+    EXPECT_EQ(PixelAt(160, 90), red);
+    overlayObject->SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), overlay);
+}
