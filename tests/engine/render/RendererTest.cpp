@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/null/NullRenderDevice.h"
 
@@ -277,4 +280,27 @@ TEST_F(RenderFixture, CamerasDrawByDepthEachWithItsCullingMask) {
     EXPECT_EQ(PixelAt(160, 90), red);
     overlayObject->SetTag("MainCamera");
     EXPECT_EQ(Camera::Main(), overlay);
+}
+
+TEST_F(RenderFixture, NonFinitePlacesDrawNothingAndBreakNothing) {
+    AddSprite(Solid(white));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    SpriteRenderer* lost = AddSprite(Solid(red), {nan, 0, 0});
+    SpriteRenderer* far = AddSprite(Solid(red), {0, 0, 0});
+    far->GetTransform().SetLocalScale({inf, 1, 1});
+    lost->sortingOrder = far->sortingOrder = 1;
+    EXPECT_EQ(WorldPixel({0, 0}), white);
+    // A mesh whose vertex and texture offset went bad, through the repeating-texture path.
+    auto* water = GameObject::Create("Water")->AddComponent<MeshRenderer>();
+    water->mesh = Mesh::Grid({2, 2}, 2, 1);
+    water->mesh.vertices[4].y = inf;
+    water->mesh.uv[1].x = nan;
+    water->material.mainTextureOffset = {0.5f, 0};
+    water->sortingOrder = 2;
+    EXPECT_EQ(WorldPixel({-0.25f, 0}), white);
+    renderer().AddScreenPass([nan](DrawList& d) {
+        d.Quad(ScreenRect{nan, 0, 10, 10}, {1, 0, 0, 1});
+    });
+    EXPECT_EQ(WorldPixel({0, 0}), white);
 }
