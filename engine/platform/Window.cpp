@@ -31,12 +31,27 @@ struct LoopState {
     bool quit = false;
     bool focusPaused = false;
     bool backPressed = false;  // the back key went down and no listener took it
+    int windowedWidth = 1280;  // the size to go back to from fullscreen
+    int windowedHeight = 720;
 };
 
 void SetPausedByWindow(LoopState& s, bool paused) {
     if (s.focusPaused == paused) return;
     s.focusPaused = paused;
     s.engine.SetPaused(paused);
+}
+
+// Fullscreen on the desktop's resolution, and back to the window's last size (some window systems
+// leave the window at the screen's size otherwise).
+void ToggleFullscreen(LoopState& s) {
+    const bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (full) {
+        SDL_SetWindowFullscreen(s.window, 0);
+        SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+    } else {
+        SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 }
 
 void HandleEvent(LoopState& s, const SDL_Event& event) {
@@ -63,9 +78,7 @@ void HandleEvent(LoopState& s, const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 s.backPressed = true;
             } else if (event.key.keysym.sym == SDLK_F11) {
-                const bool full =
-                    (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                ToggleFullscreen(s);
             }
             break;
         default:
@@ -106,6 +119,8 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
     renderer.SetDevice(std::move(device));
 
     LoopState state{engine, window};
+    state.windowedWidth = std::max(1, settings.width);
+    state.windowedHeight = std::max(1, settings.height);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;

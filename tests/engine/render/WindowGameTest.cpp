@@ -226,3 +226,25 @@ TEST(WindowGame, TheAppEntryQuitsWhenTheGameAsksTo) {
     EXPECT_EQ(app::RunWindowGame(engine, {}), 0);
     EXPECT_EQ(quitter->frames, 8);
 }
+
+TEST(WindowGame, F11TogglesFullscreenAndTheRendererFollowsTheNewSize) {
+    VirtualDisplay display;
+    if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
+    Engine engine;
+    std::vector<Vector2> sizes;
+    WindowSettings settings;
+    settings.width = 640;
+    settings.height = 360;
+    settings.maxFrames = 40;
+    settings.beforeFrame = [&](long frame) {
+        if (frame == 5 || frame == 20) PushKey(SDLK_F11);
+        if (frame == 4 || frame == 19 || frame == 39) {
+            sizes.push_back(engine.GetSystem<Renderer>().ScreenSize());
+        }
+    };
+    EXPECT_EQ(RunWindowLoop(engine, settings), 0);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0], Vector2(640, 360));
+    EXPECT_EQ(sizes[1], Vector2(1280, 720)) << "the whole virtual screen";
+    EXPECT_EQ(sizes[2], Vector2(640, 360));
+}
