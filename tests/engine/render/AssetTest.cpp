@@ -36,8 +36,7 @@ TEST(RenderAssets, MissingOrBrokenImagesAreLoggedAndGiveNothing) {
     ASSERT_TRUE(Files::WriteAtomic(broken, "not a png"));
     EXPECT_FALSE(Sprite::Load(broken));
     ASSERT_EQ(log.CountLevel(LogLevel::error), 1);
-    EXPECT_NE(log.Entries().back().text.find(".png\" couldn't be decoded"),
-              std::string::npos);
+    EXPECT_NE(log.Entries().back().text.find(".png\" couldn't be decoded"), std::string::npos);
 }
 
 TEST(RenderAssets, FontsFolderHoldsTheRussianFontWithCyrillicGlyphs) {
