@@ -295,6 +295,8 @@ void BM_RawSdl(benchmark::State& state) {
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // No colour codes: the last line must read "render ratio ..." from its first character.
+    Collector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
