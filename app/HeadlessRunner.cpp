@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
@@ -26,6 +28,14 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene) {
 
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
+    // Headless runs never open a sound device: sources keep their clocks on the null backend.
+    engine.SetSystem(
+        std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    // Nor do they start a browser: an address the game opens is only logged.
+    engine::SetUrlOpener([](const std::string& url) {
+        engine::Log::Infof("Headless run: not opening {}", url);
+        return true;
+    });
     engine::Random::InitState(options.seed);
     if (!options.inputFile.empty() &&
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {

@@ -25,9 +25,10 @@ struct PropertyHandle {
 using PropertyBinder = std::function<std::optional<PropertyHandle>(GameObject& target)>;
 
 // What clips may animate, keyed by component type name and property ("Transform", "position.x").
-// Built in: Transform position.x/y/z, rotation.z (local Z angle, degrees), scale.x/y/z, and
-// GameObject active (on at 0.5 and above). Other subsystems add theirs, colours through
-// RegisterColor, so this registry never depends on them.
+// Built in: Transform position.x/y/z, rotation.z (local Z angle, degrees), scale.x/y/z;
+// GameObject active (on at 0.5 and above); SpriteRenderer color.r/g/b/a and Graphic (an
+// interface image or text) color.r/g/b/a. Other components add theirs with Register, colours
+// with RegisterColor.
 class AnimatedProperties {
 public:
     static void Register(std::string component, std::string property, PropertyBinder binder);

@@ -1,13 +1,14 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/AnimatedProperty.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
-WRECKWAY_ENUM_NAMES(engine::CurveInterpolation, {"smooth", engine::CurveInterpolation::smooth},
+WRECKWAY_ENUM_NAMES(engine::CurveInterpolation, {"hermite", engine::CurveInterpolation::hermite},
                     {"linear", engine::CurveInterpolation::linear},
                     {"constant", engine::CurveInterpolation::constant});
 
@@ -15,46 +16,6 @@ namespace engine {
 
 struct EventArgument {
     Json value;
-};
-
-// A key is [time, value], [time, value, inTangent, outTangent] or
-// {"time": t, "value": v, "in": slope, "out": slope}.
-template <>
-struct FieldTraits<ClipKey> {
-    static void Read(const Json& v, ClipKey& out, ReadContext& ctx) {
-        double n[4] = {0, 0, 0, 0};
-        size_t count = 0;
-        if (v.is_array() && (v.size() == 2 || v.size() == 4)) {
-            count = v.size();
-            for (size_t i = 0; i < count; ++i) {
-                if (!detail::ReadNumber(v[i], n[i], ctx)) return;
-            }
-        } else if (v.is_object() && v.contains("time") && v.contains("value")) {
-            static constexpr const char* names[] = {"time", "value", "in", "out"};
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                const auto* name = std::find_if(std::begin(names), std::end(names),
-                                                [&](const char* k) { return it.key() == k; });
-                if (name == std::end(names)) {
-                    ctx.Fail("unknown key \"" + it.key() + "\" in a key");
-                    return;
-                }
-                if (!detail::ReadNumber(it.value(), n[name - names], ctx)) return;
-            }
-            count = v.contains("in") || v.contains("out") ? 4 : 2;
-        } else {
-            ctx.Fail("expected a key [time, value] or [time, value, in, out], found " +
-                     detail::JsonTypeName(v));
-            return;
-        }
-        out.time = static_cast<float>(n[0]);
-        out.value = static_cast<float>(n[1]);
-        out.inTangent = static_cast<float>(n[2]);
-        out.outTangent = static_cast<float>(n[3]);
-        out.hasTangents = count == 4;
-    }
-    static Json Write(const ClipKey& k, WriteContext&) {
-        return Json::array({k.time, k.value, k.inTangent, k.outTangent});
-    }
 };
 
 template <>
@@ -69,8 +30,8 @@ struct CurveDocument {
     std::string path;
     std::string component;
     std::string property;
-    CurveInterpolation interpolation = CurveInterpolation::smooth;
-    std::vector<ClipKey> keys;
+    CurveInterpolation interpolation = CurveInterpolation::hermite;
+    AnimationCurve keys;
     static void Describe(FieldBuilder<CurveDocument>& f) {
         f.Field("path", &CurveDocument::path)
             .Field("component", &CurveDocument::component)
@@ -123,7 +84,7 @@ void Validate(const ClipDocument& doc, ReadContext& ctx) {
             ctx.Fail("property \"" + c.property + "\" needs its \"component\"");
         } else if (!AnimatedProperties::Exists(component, c.property)) {
             ctx.Fail("unknown property \"" + c.property + "\" of \"" + component + "\"");
-        } else if (c.keys.empty()) {
+        } else if (c.keys.Length() == 0) {
             ctx.Fail("a curve needs at least one key");
         }
     }
@@ -138,6 +99,25 @@ void Validate(const ClipDocument& doc, ReadContext& ctx) {
 }
 
 }  // namespace
+
+void ApplyInterpolation(AnimationCurve& curve, CurveInterpolation interpolation) {
+    if (interpolation == CurveInterpolation::hermite) return;
+    std::vector<Keyframe> keys = curve.Keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (interpolation == CurveInterpolation::constant) {
+            keys[i].inTangent = keys[i].outTangent = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        // A Hermite segment whose two slopes equal its chord's slope is that straight line.
+        auto slope = [&keys](size_t a) {
+            const float span = keys[a + 1].time - keys[a].time;
+            return span > 0.0f ? (keys[a + 1].value - keys[a].value) / span : 0.0f;
+        };
+        keys[i].inTangent = i > 0 ? slope(i - 1) : 0.0f;
+        keys[i].outTangent = i + 1 < keys.size() ? slope(i) : 0.0f;
+    }
+    curve.SetKeys(std::move(keys));
+}
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& document,
                                                        const std::string& file,
@@ -163,8 +143,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& document,
         // The active flag has no in-between: it switches at each key.
         const CurveInterpolation mode =
             b.property == "active" ? CurveInterpolation::constant : c.interpolation;
-        b.curve = ClipCurve(std::move(c.keys), mode);
-        end = std::max(end, b.curve.EndTime());
+        b.curve = std::move(c.keys);
+        ApplyInterpolation(b.curve, mode);
+        end = std::max(end, b.curve.Keys().back().time);
         clip->bindings.push_back(std::move(b));
     }
     for (auto& e : doc.events) {

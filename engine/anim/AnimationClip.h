@@ -4,10 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/ClipCurve.h"
 #include "engine/content/Fields.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace engine {
+
+// How a clip curve moves between its keys.
+enum class CurveInterpolation {
+    hermite,   // cubic Hermite through the keys' own slopes (flat where a key gives none)
+    linear,    // straight lines from key to key
+    constant,  // each key's value holds until the next key
+};
+
+// Sets the keys' slopes for the interpolation: linear keys take the slopes of the lines on
+// either side, constant keys step; hermite keys keep theirs.
+void ApplyInterpolation(AnimationCurve& curve, CurveInterpolation interpolation);
 
 // One curve of a clip and what it drives: a property of a component on the object at `path`
 // below the animated object ("" is the animated object itself, "Arm/Hand" a grandchild).
@@ -15,7 +26,7 @@ struct ClipBinding {
     std::string path;
     std::string component;
     std::string property;
-    ClipCurve curve;
+    AnimationCurve curve;
 };
 
 // At `time` seconds into the clip, the method `function` is called on the animated object's

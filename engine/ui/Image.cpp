@@ -53,7 +53,7 @@ std::vector<Vector2> FillOutline(FillMethod method, int origin, float amount) {
 
 void Image::Describe(FieldBuilder<Component>& f) {
     Graphic::Describe(f);
-    f.Field("type", &Image::type)
+    f.Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("sprite", &Image::sprite)
@@ -70,7 +70,7 @@ void Image::SetFillAmount(float amount) {
 Rect Image::FilledRect() const {
     const RectTransform* rt = GetRectTransform();
     Rect r = rt ? rt->GetRect() : Rect{};
-    if (type != ImageType::filled || fillMethod == FillMethod::radial_360) return r;
+    if (imageType != ImageType::filled || fillMethod == FillMethod::radial_360) return r;
     const int axis = fillMethod == FillMethod::horizontal ? 0 : 1;
     const float full = r.size[axis];
     r.size[axis] = full * fillAmount;
@@ -81,13 +81,13 @@ Rect Image::FilledRect() const {
 void Image::Draw(DrawList& list, const UIDrawContext& context) const {
     const RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return;
-    const Color c = DrawColor();
+    const Color c = DrawColor(context.groupAlpha);
     const Vector2 size = rect->GetRect().size;
     if (!(c.a > 0.0f) || !(size.x > 0.0f) || !(size.y > 0.0f)) return;
     Affine2 place = context.Place(*rect);
     const Sprite* s = sprite && sprite->texture ? sprite.get() : nullptr;
 
-    if (type == ImageType::filled) {
+    if (imageType == ImageType::filled) {
         if (!(fillAmount > 0.0f)) return;
         const std::vector<Vector2> outline = FillOutline(fillMethod, fillOrigin, fillAmount);
         std::vector<Vertex> vertices;
@@ -121,9 +121,9 @@ void Image::Draw(DrawList& list, const UIDrawContext& context) const {
     quad.size = size;
     quad.color = c;
     quad.pivotAtOrigin = false;
-    quad.mode = type == ImageType::sliced ? SpriteDrawMode::sliced : SpriteDrawMode::simple;
+    quad.mode = imageType == ImageType::sliced ? SpriteDrawMode::sliced : SpriteDrawMode::simple;
     quad.borderScale = referencePixelsPerUnit / std::max(s->pixelsPerUnit, 0.001f);
-    if (preserveAspect && type == ImageType::simple && s->rect.height > 0.0f) {
+    if (preserveAspect && imageType == ImageType::simple && s->rect.height > 0.0f) {
         // The largest rectangle of the sprite's shape, centred in the element.
         const float aspect = s->rect.width / s->rect.height;
         Vector2 fitted = size;

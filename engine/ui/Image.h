@@ -20,7 +20,7 @@ public:
     static void Describe(FieldBuilder<Component>& f);
 
     std::shared_ptr<Sprite> sprite;
-    ImageType type = ImageType::simple;
+    ImageType imageType = ImageType::simple;
     FillMethod fillMethod = FillMethod::horizontal;
     int fillOrigin = 0;
     bool preserveAspect = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Types.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -34,11 +35,12 @@ public:
 
     void BeginFrame() override;
     void Render() override;
-    // Before the renderer, so the layout is written when the interface pass draws.
-    int Order() const override { return 900; }
+    // After input and before the event system (pointers meet this frame's layout), and before the
+    // renderer (the layout is written when the interface pass draws).
+    int Order() const override { return 50; }
 
 private:
-    void DrawTree(GameObject& object, DrawList& list, float screenHeight);
+    void DrawTree(GameObject& object, DrawList& list, UIDrawContext context);
     int screenPass = 0;
     Vector2 screenSize{1280.0f, 720.0f};
     std::vector<Canvas*> canvases;

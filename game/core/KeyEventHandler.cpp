@@ -7,7 +7,7 @@
 namespace game {
 
 KeyEventHandler* KeyEventHandler::instance() {
-    if (!_instance) {
+    if (!_instance && engine::Engine::CurrentOrNull() != nullptr) {
         engine::GameObject* object = engine::GameObject::Create("KeyEventsHandler");
         _instance.Reset(object->AddComponent<KeyEventHandler>());
         engine::SceneManager::DontDestroyOnLoad(*object);

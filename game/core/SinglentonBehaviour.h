@@ -46,6 +46,7 @@ public:
     // asked, a new one under AutocreateRoot.
     static T* GetSinglenton(bool autoCreate) {
         if (T* living = _instance.Get()) return living;
+        if (engine::Engine::CurrentOrNull() == nullptr) return nullptr;  // no game running
         for (T* candidate : engine::FindObjectsOfType<T>()) {
             if (!candidate->isSinglentonObject()) continue;
             // Its count is its own business: it registers through its creation hook.

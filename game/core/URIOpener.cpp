@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/OpenUrl.h"
@@ -19,6 +21,23 @@ bool URIOpener::IsOpenable(const std::string& url) {
     return url.compare(colon + 1, 2, "//") == 0 && url.size() > colon + 3;
 }
 
+std::string URIOpener::ForThisPlatform(const std::string& url) {
+#if defined(__ANDROID__)
+    return url;
+#else
+    // A desktop has no store app to take market: addresses; its browser shows the same page.
+    static const std::pair<const char*, const char*> stores[] = {
+        {"market://details", "https://play.google.com/store/apps/details"},
+        {"market://search", "https://play.google.com/store/search"},
+    };
+    for (const auto& [market, web] : stores) {
+        const size_t n = std::char_traits<char>::length(market);
+        if (url.compare(0, n, market) == 0) return web + url.substr(n);
+    }
+    return url;
+#endif
+}
+
 bool URIOpener::OpenURI(const std::string& url) {
     if (!IsOpenable(url)) {
         // Downloaded text: show a bounded part of it.
@@ -27,7 +46,7 @@ bool URIOpener::OpenURI(const std::string& url) {
                              "\": only http, https and market addresses are opened");
         return false;
     }
-    return engine::OpenUrl(url);
+    return engine::OpenUrl(ForThisPlatform(url));
 }
 
 }  // namespace game

@@ -11,6 +11,9 @@ public:
     // True when the address was handed to the viewer.
     static bool OpenURI(const std::string& url);
     static bool IsOpenable(const std::string& url);
+    // What the platform's viewer is given: on a desktop, store addresses become the store's web
+    // pages.
+    static std::string ForThisPlatform(const std::string& url);
 };
 
 }  // namespace game

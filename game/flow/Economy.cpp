@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
+#include "game/services/PrefKeys.h"
 
 namespace game {
 namespace {
@@ -21,13 +22,13 @@ Economy* Economy::instance() {
 }
 
 std::int32_t Economy::money() {
-    if (_money == -1) _money = engine::Preferences::GetInt("money", defaultMoneyAmount);
+    if (_money == -1) _money = engine::Preferences::GetInt(PrefKeys::money, defaultMoneyAmount);
     return _money;
 }
 
 void Economy::money(std::int32_t value) {
     _money = value;
-    engine::Preferences::SetInt("money", value);
+    engine::Preferences::SetInt(PrefKeys::money, value);
     engine::Preferences::Save();
 }
 

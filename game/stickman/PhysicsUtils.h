@@ -1,12 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
 #include "game/stickman/StickmanSkeletonPose.h"
 
 namespace game {
+
+class StickmanAnimationController;
+struct JointAngleCalculationInfo;
 
 // Placement, angle and mask helpers shared by the stickman's two models. Angles are degrees; the
 // game is a side view, so the rotations that matter turn about Z.
@@ -44,6 +52,23 @@ public:
     // The damage a contact does: |relative velocity| x |impulse| x 5.
     static float GetDamageByCollision(const engine::Vector3& relativeVelocity,
                                       const engine::Vector3& impulse);
+    static float GetDamageByCollision(const engine::Collision& contact);
+
+    // Steers a ragdoll hinge's spring target to the angle its animated limb shows. Poses of the
+    // "left" joint group mirror the upper arms and the feet.
+    static void MatchJointWithTransform(const JointAngleCalculationInfo& info,
+                                        const std::string& limbName,
+                                        const StickmanAnimationController& animationController);
+    // Sets the spring target to the target's world Z angle.
+    static void MatchJointWithTransform(engine::HingeJoint& joint, const engine::Transform& target);
+
+    // Switches collisions between `collider` and each of `colliders` on or off.
+    static void EnableCollision(const std::vector<engine::Collider*>& colliders,
+                                engine::Collider& collider, bool enableCollision);
+    // The x and y of the nearest of the colliders' closest points to the point (taken at z = 0),
+    // the first on ties; (-max, -max) for an empty list.
+    static engine::Vector2 GetClosestColliderPoint(const std::vector<engine::Collider*>& colliders,
+                                                   engine::Vector2 point);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Object.h"
 
 namespace game {
@@ -94,3 +95,6 @@ private:
 };
 
 }  // namespace game
+
+WRECKWAY_ENUM_NAMES(game::PhysicsLimbType, {"none", game::PhysicsLimbType::none},
+                    {"root", game::PhysicsLimbType::root}, {"child", game::PhysicsLimbType::child});

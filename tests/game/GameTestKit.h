@@ -2,39 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/TempFolder.h"
 
 namespace gametest {
 
 // A data folder of its own for one test, so saves never reach the player's real one.
-class TempDataFolder {
-public:
-    TempDataFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "wreckway-test-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-        engine::DataFolder::Set(path);
-        engine::Preferences::Reload();
-    }
-    ~TempDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-        engine::DataFolder::Set("");
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
+struct TempDataFolder : engine::testing::TempDataFolder {
+    TempDataFolder() { engine::Preferences::Reload(); }
     // Drops what the store holds in memory and reads the saved file, as a new launch would.
     static void Relaunch() { engine::Preferences::Reload(); }
-
-    std::string path;
 };
 
 // An engine whose build list holds empty scenes, so a test can stand in any level's scene

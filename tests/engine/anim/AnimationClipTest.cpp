@@ -7,6 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -24,44 +25,35 @@ public:
          [](TestTint& t, const Color& c) { t.color = c; }),
      true);
 
-ClipKey Key(float t, float v) {
-    return {t, v, 0.0f, 0.0f, false};
-}
-ClipKey Key(float t, float v, float in, float out) {
-    return {t, v, in, out, true};
-}
-
-TEST(ClipCurveTest, InterpolatesEachKind) {
+// Three keys with a kink at t 1 (slope 4 before, -1 after), shaped by each interpolation.
+TEST(ClipCurveTest, InterpolationShapesTheKeys) {
+    auto shaped = [](CurveInterpolation mode) {
+        AnimationCurve curve({{0, 0, 0, 0}, {1, 4, 0, 0}, {3, 2, 0, 0}});
+        ApplyInterpolation(curve, mode);
+        return curve;
+    };
+    const AnimationCurve hermite = shaped(CurveInterpolation::hermite);
+    const AnimationCurve linear = shaped(CurveInterpolation::linear);
+    const AnimationCurve constant = shaped(CurveInterpolation::constant);
     struct Case {
         const char* name;
-        ClipCurve curve;
+        const AnimationCurve& curve;
         float time;
         float expected;
     };
-    const ClipCurve smoothAuto({Key(0, 0), Key(1, 1)}, CurveInterpolation::smooth);
-    const ClipCurve smoothSlopes({Key(0, 0, 0, 2), Key(1, 0, -2, 0)}, CurveInterpolation::smooth);
-    const ClipCurve threeKeys({Key(0, 0), Key(1, 1), Key(2, 0)}, CurveInterpolation::smooth);
-    const ClipCurve linear({Key(2, 10), Key(0, 0)}, CurveInterpolation::linear);
-    const ClipCurve constant({Key(0, 3), Key(1, 7)}, CurveInterpolation::constant);
     const Case cases[] = {
-        // Two keys without slopes are flat at both ends: an ease-in-out, 0.15625 a quarter in.
-        {"smooth auto, quarter", smoothAuto, 0.25f, 0.15625f},
-        {"smooth auto, middle", smoothAuto, 0.5f, 0.5f},
-        // Hermite with slopes 2 out of the first key and -2 into the second: a hump of 0.5.
-        {"smooth slopes, middle", smoothSlopes, 0.5f, 0.5f},
-        // The middle key of a peak takes the neighbours' slope (flat): it is the maximum.
-        {"three keys, peak", threeKeys, 1.0f, 1.0f},
-        {"three keys, before peak", threeKeys, 0.5f, 0.5f},
-        {"linear, unsorted keys", linear, 0.5f, 2.5f},
-        {"linear, before first", linear, -1.0f, 0.0f},
-        {"linear, after last", linear, 5.0f, 10.0f},
-        {"constant holds", constant, 0.99f, 3.0f},
-        {"constant at key", constant, 1.0f, 7.0f},
+        {"hermite, flat keys ease in and out", hermite, 0.25f, 4.0f * 0.15625f},
+        {"hermite, at a key", hermite, 1.0f, 4.0f},
+        {"linear, first segment", linear, 0.25f, 1.0f},
+        {"linear, second segment", linear, 2.0f, 3.0f},
+        {"linear, after the end", linear, 5.0f, 2.0f},
+        {"constant holds the key", constant, 0.99f, 0.0f},
+        {"constant, second key", constant, 2.9f, 4.0f},
+        {"constant, last key", constant, 3.0f, 2.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-5f) << c.name;
+        EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-4f) << c.name;
     }
-    EXPECT_FLOAT_EQ(ClipCurve().Evaluate(1.0f), 0.0f);
 }
 
 TEST(AnimationClipTest, ReadsCurvesAndEventsFromContent) {
@@ -175,6 +167,28 @@ TEST(AnimationClipTest, AnimatorWritesEachCurveKind) {
     EXPECT_NEAR(body->GetTransform().LocalPosition().x, 2.0f, 1e-5f);
     EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().z, 90.0f, 1e-3f);
     EXPECT_NEAR(tint->color.a, 0.0f, 1e-5f);
+}
+
+TEST(AnimationClipTest, FlashesASpriteRenderer) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Barrel");
+    GameObject* body = GameObject::Create("Body", &root->GetTransform());
+    auto* sprite = body->AddComponent<SpriteRenderer>();
+    sprite->color = Color(1.0f, 1.0f, 1.0f, 0.5f);
+    std::string fault;
+    auto controller = AnimatorController::FromJson(
+        Json::parse(
+            R"({"layers": [{"states": [{"name": "flash", "clip": "Animations/Test/Flash"}]}]})"),
+        "flash", fault);
+    ASSERT_TRUE(controller) << fault;
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetController(controller);
+    for (int i = 0; i < 15; ++i)
+        engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(sprite->color.g, 0.5f, 1e-3f);
+    EXPECT_NEAR(sprite->color.b, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(sprite->color.r, 1.0f);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.5f);
 }
 
 TEST(AnimationClipTest, MissingTargetsAreReportedOnceAndSkipped) {

@@ -169,7 +169,8 @@ TEST_F(InputTest, OppositeKeysCancelAndUnknownAxesAreReportedOnce) {
     EXPECT_EQ(Input::GetAxisRaw("Jump"), 0.0f);
     EXPECT_EQ(log.Count("Input Axis Jump is not setup"), 1);
     EXPECT_FALSE(Input::GetKey("hyperspace"));
-    EXPECT_TRUE(log.Contains(LogLevel::error, "Input Key named: hyperspace is unknown"));
+    EXPECT_FALSE(Input::GetKeyDown("hyperspace"));
+    EXPECT_EQ(log.Count("Input Key named: hyperspace is unknown"), 1);
 }
 
 TEST(ScriptedInput, MalformedScriptsNameTheEventAndFieldAndKeepNothing) {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/platform/WindowEvents.h"
 
 namespace engine {
 namespace {
@@ -73,9 +74,32 @@ TEST(SdlInputSource, TurnsWindowEventsIntoInput) {
 
     // With the finger gone, the next one gets id 1 again.
     sdl.Push(Finger(SDL_FINGERDOWN, 78, 0.1f, 0.1f));
+    sdl.Push(Key(SDL_KEYDOWN, SDLK_LEFT));
     engine.Frame(1.0f / 60);
     ASSERT_EQ(Input::TouchCount(), 2);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+
+    // The window loses the focus: the ups will never come, so nothing stays held.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_FALSE(sdl.Push(focus)) << "window events are the window game's too";
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::left_arrow));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::canceled);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::canceled);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+
+    // The window loop hands its events to the window's listeners: input is one of them, and
+    // leaves the back key to the others.
+    EXPECT_FALSE(engine.GetSystem<WindowEvents>().Dispatch(Key(SDL_KEYDOWN, SDLK_ESCAPE)));
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::escape));
 }
 
 }  // namespace

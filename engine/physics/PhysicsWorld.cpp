@@ -1,0 +1,28 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<physics_detail::WorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+    impl->Step(dt);
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().GetSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+long PhysicsWorld::StepCount() const {
+    return impl->steps;
+}
+
+}  // namespace engine

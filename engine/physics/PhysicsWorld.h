@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+namespace physics_detail {
+struct WorldImpl;
+}
+
+// The 3D physics world of an engine. Components add themselves when enabled and leave when
+// disabled or destroyed. Each fixed step: bodies moved by code are teleported, wheels and drives
+// act, the solver runs one step, poses are written back to the transforms, and the contact,
+// trigger and joint-break hooks run.
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+
+    // The current engine's world; Find does not create one.
+    static PhysicsWorld& Get();
+    static PhysicsWorld* Find();
+
+    long StepCount() const;
+    physics_detail::WorldImpl& Impl() { return *impl; }
+
+private:
+    std::unique_ptr<physics_detail::WorldImpl> impl;
+};
+
+}  // namespace engine

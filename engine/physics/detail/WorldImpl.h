@@ -1,0 +1,252 @@
+#pragma once
+
+// The Bullet side of the 3D world. Internal to engine/physics: nothing outside it includes this.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/detail/BulletMath.h"
+
+namespace engine {
+class GameObject;
+class Joint;
+class Rigidbody;
+class WheelCollider;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+struct WorldImpl;
+
+// An unordered pair of colliders, by instance id (smaller first).
+struct PairKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    PairKey(std::uint64_t a, std::uint64_t b) : low(a < b ? a : b), high(a < b ? b : a) {}
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return std::hash<std::uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+    }
+};
+
+enum class BodyKind { dynamic, kinematic, fixed, trigger };
+
+// Broadphase groups: which kinds of bodies can meet at all.
+enum BodyGroup : int {
+    group_dynamic = 1,
+    group_kinematic = 2,
+    group_static = 4,
+    group_trigger = 8,            // a trigger without a body above it
+    group_attached_trigger = 16,  // a trigger that moves with a body
+};
+
+// Geometry owned by one compound child.
+struct ChildShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    ColliderShape built;  // what it was made from, to notice edits
+    Vector3 builtScale{1.0f};
+    Vector3 builtLocalPosition{0.0f};
+    Quaternion builtLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<Transform*> chain;  // the collider's transform up to (not including) the owner's
+};
+
+// One Bullet body: a Rigidbody with its compound of colliders, or one static or trigger collider.
+struct Body {
+    WorldImpl* world = nullptr;
+    BodyKind kind = BodyKind::fixed;
+    Rigidbody* rigidbody = nullptr;
+    Rigidbody* attachedRigidbody = nullptr;  // the body a trigger moves with
+    Ref<GameObject> owner;                   // the object whose pose is the body's frame
+    Transform* ownerTransform = nullptr;
+    std::vector<Collider*> colliders;  // compound children, in child order
+    std::vector<ChildShape> children;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    Vector3 com{0.0f};  // centre of mass in the owner's (unscaled) frame
+    bool inWorld = false;
+    bool dirty = true;
+    int depth = 0;  // of the owner in its tree: parents are written back first
+
+    // Pose of the owner as physics last read or wrote it.
+    Vector3 lastPosition{0.0f};
+    Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The last state that was finite, restored when a step goes bad.
+    btTransform goodTransform = btTransform::getIdentity();
+    btVector3 goodVelocity{0, 0, 0};
+    btVector3 goodAngularVelocity{0, 0, 0};
+    btVector3 preStepVelocity{0, 0, 0};
+    // A MovePosition / MoveRotation waiting for the next step.
+    bool hasMove = false;
+    Vector3 movePosition{0.0f};
+    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Rigidbody settings as last given to Bullet.
+    float appliedMass = -1.0f;
+    float appliedDrag = -1.0f;
+    float appliedAngularDrag = -1.0f;
+    bool appliedGravity = true;
+    int appliedConstraints = -1;
+    std::vector<int> layers;  // collider layers at build time (by child)
+
+    btTransform OwnerPose() const;
+    void SetFromOwnerPose(const Vector3& p, const Quaternion& q, bool teleport);
+};
+
+// A joint's constraints and its rest definition, kept in the bodies' object frames so a rebuild
+// (a body's centre of mass moved) keeps the rest pose.
+struct JointState {
+    Joint* joint = nullptr;
+    Body* a = nullptr;
+    Body* b = nullptr;         // null: the world
+    Ref<Rigidbody> connected;  // what b was made for
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+    std::vector<std::unique_ptr<btJointFeedback>> feedback;
+    bool built = false;
+    bool defined = false;
+    Quaternion frameRotationA{1.0f, 0.0f, 0.0f, 0.0f};  // joint frame in A's object frame
+    Quaternion frameRotationB{1.0f, 0.0f, 0.0f, 0.0f};  // in B's object frame (or world)
+    Vector3 lastForce{0.0f};
+    Vector3 lastTorque{0.0f};
+    btVector3 anchorInA{0, 0, 0};  // the anchor in A's centre-of-mass frame
+    bool warned = false;
+    // The joint's settings the constraints were made from; a change makes them again.
+    Vector3 usedAnchor{0.0f};
+    Vector3 usedAxis{0.0f};
+    Vector3 usedConnectedAnchor{0.0f};
+    bool usedAutoConfigure = true;
+    bool usedCollision = false;
+    void Destroy(btDiscreteDynamicsWorld& world);
+};
+
+// Given to a joint to make its constraints.
+struct JointBuild {
+    WorldImpl& world;
+    JointState& state;
+    btRigidBody& rbA;
+    btRigidBody& rbB;
+    // The joint frame (X = axis, Y = secondary axis) at the anchors, in each body's
+    // centre-of-mass frame.
+    btTransform frameA;
+    btTransform frameB;
+    btScalar dt;
+    int iterations;  // solver passes for the joint's rows
+    // Adds a constraint to the world; the first one carries the break check.
+    void Add(std::unique_ptr<btTypedConstraint> constraint);
+};
+
+struct ContactRecord {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool trigger = false;
+    Vector3 relativeVelocity{0.0f};  // of b relative to a
+    Vector3 impulseOnA{0.0f};
+    std::vector<ContactPoint> pointsOnA;  // normals pointing towards a
+};
+
+struct WorldImpl {
+    WorldImpl();
+    ~WorldImpl();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    // Settings.
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    int solverIterations = 6;
+    int solverVelocityIterations = 1;
+    float bounceThreshold = 2.0f;
+    float defaultContactOffset = 0.01f;
+    bool queriesHitTriggers = true;
+    std::array<std::uint32_t, 32> layerMasks;
+    std::unordered_set<PairKey, PairKeyHash> ignoredPairs;
+
+    // Members.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> rigidbodies;
+    std::vector<Joint*> joints;
+    std::vector<WheelCollider*> wheels;
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<Body*> dynamicBodies;  // in write-back order
+    bool structureDirty = false;       // colliders may belong to other bodies
+    bool jointsDirty = false;          // some joint waits for its constraints
+    long steps = 0;
+    float lastDt = 0.02f;
+
+    using ContactMap = std::unordered_map<PairKey, ContactRecord, PairKeyHash>;
+    ContactMap contacts;  // touching pairs of the last step
+
+    // Membership.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddRigidbody(Rigidbody& r);
+    void RemoveRigidbody(Rigidbody& r);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    // Brings bodies and joints in line with the components before a step or query.
+    void Resolve();
+    Body* BodyOf(const Rigidbody& r) const;
+
+    // Filters.
+    bool LayersCollide(int a, int b) const;
+    bool PairIgnored(const Collider& a, const Collider& b) const;
+    bool CollidersMayTouch(const Collider& a, const Collider& b) const;
+    void SetIgnored(Collider& a, Collider& b, bool ignore);
+    void DropContactsOf(Body& body);
+    void DropAllContacts();
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    static Body* BodyOfObject(const btCollisionObject* object);
+    float ContactOffsetOf(const Collider& c) const;
+    static bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b);
+    static bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int p0,
+                                 int i0, const btCollisionObjectWrapper* w1, int p1, int i1);
+    // Delivered after the step: OnJointBreak on the joint's object.
+    std::unique_ptr<btEmptyShape> emptyShape = std::make_unique<btEmptyShape>();
+
+    // The step.
+    void Step(float dt);
+
+    void Rebuild(Body& body);
+    void BuildChildren(Body& body, btScalar totalMass, btVector3& inertia);
+    void RemoveFromWorld(Body& body);
+    void AddToWorld(Body& body);
+    Body* CreateBody(BodyKind kind, Rigidbody* rigidbody, GameObject& owner);
+    void DeleteBody(Body* body);
+    void ReleaseJointsOn(Body& body);
+    void BuildJoints();
+    void DefineRest(Joint& joint, JointState& state, Body& a, Body* b);
+    void PollJointSettings();
+    void CheckColliders(Body& body);
+    void Deliver(const ContactRecord& record, int phase);
+    bool ChildMoved(const Body& body) const;
+    void ApplyRigidbodySettings(Body& body);
+    void SyncFromTransforms();
+    void WriteToTransforms();
+    void GuardNonFinite();
+    void UpdateJointsBeforeStep(float dt);
+    void CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken);
+    void CollectContacts(ContactMap& now);
+    void DeliverEvents(ContactMap& now, std::vector<std::pair<Ref<Joint>, float>>& broken);
+};
+
+// The world a component belongs to, if its engine has one.
+WorldImpl* FindWorld();
+WorldImpl& GetWorld();
+
+}  // namespace engine::physics_detail
