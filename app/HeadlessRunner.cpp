@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
@@ -16,16 +18,24 @@ namespace {
 
 constexpr float frameDelta = 1.0f / 60.0f;
 
+}  // namespace
+
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
     if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
     return engine.FindBuildIndex(scene);
 }
 
-}  // namespace
-
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
+    // Headless runs never open a sound device: sources keep their clocks on the null backend.
+    engine.SetSystem(
+        std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    // Nor do they start a browser: an address the game opens is only logged.
+    engine::SetUrlOpener([](const std::string& url) {
+        engine::Log::Infof("Headless run: not opening {}", url);
+        return true;
+    });
     engine::Random::InitState(options.seed);
     if (!options.inputFile.empty() &&
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
@@ -39,12 +49,15 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     if (!engine.LoadSceneNow(index)) return 2;
 
-    const int shotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : options.frames;
-    for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+    bool screenshotTaken = false;
+    for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
         engine.Frame(frameDelta);
-        if (!options.screenshotPath.empty() && frame + 1 == shotFrame) {
-            engine::CaptureScreenshot(engine, options.screenshotPath);
+        if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
+            screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
         }
+    }
+    if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
+        screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
     }
 
     nlohmann::json summary = nlohmann::json::object();
@@ -55,6 +68,7 @@ int RunHeadless(const HeadlessOptions& options) {
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();
     summary["errors"] = engine::Log::ErrorCount();
+    if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);

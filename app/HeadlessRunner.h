@@ -1,7 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -13,6 +16,9 @@ struct HeadlessOptions {
     std::string screenshotPath;
     int screenshotFrame = -1;  // -1: the last frame
 };
+
+// The build index a --scene value names (a number or a scene name); -1 when there is none.
+int ResolveScene(const engine::Engine& engine, const std::string& scene);
 
 // Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
 // as one JSON object on the last line. Returns the process exit code.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/HeadlessRunner.h"
+#include "app/WindowGame.h"
+#include "engine/core/Engine.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
@@ -56,5 +58,14 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         headless = true;
     }
-    return app::RunHeadless(options);
+    if (headless) return app::RunHeadless(options);
+
+    engine::Engine engine;
+    if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
+    const int index = app::ResolveScene(engine, options.scene);
+    if (index < 0 || !engine.LoadSceneNow(index)) {
+        std::printf("No scene '%s' could be started.\n", options.scene.c_str());
+        return 2;
+    }
+    return app::RunWindowGame(engine, {});
 }

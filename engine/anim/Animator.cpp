@@ -34,6 +34,8 @@ float Animator::LayerRun::Progress() const {
     return std::clamp(fadeElapsed / fadeDuration, 0.0f, 1.0f);
 }
 
+// The layers are ready at once; the clips bind to the objects on the first step, so code may
+// build the children after adding the animator.
 void Animator::Awake() {
     Engine::Current().GetSystem<AnimationSystem>().Add(*this);
     EnsureReady();
@@ -64,12 +66,14 @@ bool Animator::EnsureReady() {
         run.current.state = layer.defaultState;
         layers.push_back(std::move(run));
     }
-    Bind();
+    bound = false;
     return true;
 }
 
 void Animator::Rebind() {
-    if (EnsureReady()) Bind();
+    if (!EnsureReady()) return;
+    Bind();
+    bound = true;
 }
 
 void Animator::Bind() {
@@ -222,6 +226,11 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 const AnimatorState* Animator::StateOf(int layer, const Playback& p) const {
+    // The controller may have been swapped through the field since the layers were made.
+    if (!controller || readyFor != controller.get() || layer < 0 ||
+        layer >= static_cast<int>(controller->Layers().size())) {
+        return nullptr;
+    }
     const auto& states = controller->Layers()[static_cast<size_t>(layer)].states;
     if (p.state < 0 || p.state >= static_cast<int>(states.size())) return nullptr;
     return &states[static_cast<size_t>(p.state)];
@@ -301,6 +310,7 @@ float Animator::StateSpeed(const AnimatorState& state) const {
 
 void Animator::Step(float dt) {
     if (!EnsureReady()) return;
+    if (!bound) Rebind();
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     std::vector<PendingEvent> events;
     for (int l = 0; l < LayerCount(); ++l)
@@ -368,10 +378,14 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
         for (double k = first; k <= last; k += 1.0) {
             const double t = at + k;
             const bool passed = forward ? (t >= lo && t < hi) : (t > lo && t <= hi);
-            if (passed) events.push_back({e.function, e.argument, clip->Name()});
+            if (passed) events.push_back({e.function, e.argument, clip->Name(), t});
         }
     }
-    if (!forward) std::reverse(events.begin() + static_cast<long>(firstNew), events.end());
+    // In the order they are passed, also when one step runs through several loops.
+    std::stable_sort(events.begin() + static_cast<long>(firstNew), events.end(),
+                     [forward](const PendingEvent& a, const PendingEvent& b) {
+                         return forward ? a.at < b.at : a.at > b.at;
+                     });
 }
 
 void Animator::AddClip(const AnimationClip& clip, bool loop, double normalized, float weight) {

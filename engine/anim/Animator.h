@@ -92,6 +92,7 @@ private:
         std::string function;
         Json argument;
         std::string clip;
+        double at = 0.0;  // normalized time of the state at which it was passed
     };
 
     bool EnsureReady();
@@ -111,6 +112,7 @@ private:
     void WarnOnce(const std::string& key, const std::string& text);
 
     const AnimatorController* readyFor = nullptr;
+    bool bound = false;
     std::vector<LayerRun> layers;
     std::vector<AnimatorController::Parameter> parameters;
     std::vector<BoundProperty> properties;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenALBackend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,6 +39,10 @@ void AudioSystem::Add(AudioSource& source) {
         if (s.Get() == &source) return;
     }
     sources.emplace_back(&source);
+}
+
+void AudioSystem::BeginFrame() {
+    if (Engine* engine = Engine::CurrentOrNull()) backend->SetPaused(engine->IsPaused());
 }
 
 void AudioSystem::EndFrame() {

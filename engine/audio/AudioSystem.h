@@ -25,6 +25,8 @@ public:
     bool IsSilent() const;
 
     void Add(AudioSource& source);
+    // Follows the engine's pause even when the system came after it.
+    void BeginFrame() override;
     void EndFrame() override;
     // Sound stops with the clock when the application goes to the background.
     void OnPause(bool paused) override;

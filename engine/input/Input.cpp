@@ -12,15 +12,20 @@ InputSystem* System() {
     return engine ? &engine->GetSystem<InputSystem>() : nullptr;
 }
 
-KeyCode Named(std::string_view name) {
-    if (auto key = KeyFromName(name)) return *key;
-    Log::Errorf("Input Key named: {} is unknown", name);
-    return KeyCode::none;
-}
-
 const std::vector<Touch> noTouches;
 
 }  // namespace
+
+// An unknown name is reported once, not every frame it is polled.
+KeyCode Input::Named(std::string_view name) {
+    if (auto key = KeyFromName(name)) return *key;
+    InputSystem* s = System();
+    if (s != nullptr && s->reportedKeys.count(name) == 0) {
+        s->reportedKeys.emplace(name);
+        Log::Errorf("Input Key named: {} is unknown", name);
+    }
+    return KeyCode::none;
+}
 
 bool Input::GetKey(KeyCode key) {
     InputSystem* s = System();

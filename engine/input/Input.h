@@ -51,6 +51,9 @@ public:
     // the mouse movement of this frame. GetAxisRaw gives -1, 0 or 1 for the keys, no easing.
     static float GetAxis(std::string_view axisName);
     static float GetAxisRaw(std::string_view axisName);
+
+private:
+    static KeyCode Named(std::string_view name);
 };
 
 }  // namespace engine

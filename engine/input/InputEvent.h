@@ -13,7 +13,8 @@ enum class PointerPhase { down, move, up, cancel };
 // One input event from a source. Positions are screen pixels with the origin at the bottom-left
 // corner and y pointing up.
 struct InputEvent {
-    enum class Type { key, mouse_button, pointer };
+    // release_all: the window lost the focus, so nothing stays held (its ups never arrive).
+    enum class Type { key, mouse_button, pointer, release_all };
     Type type = Type::key;
     KeyCode key = KeyCode::none;  // key
     bool down = false;            // key and mouse_button
@@ -35,6 +36,11 @@ struct InputEvent {
         e.type = Type::mouse_button;
         e.button = button;
         e.down = down;
+        return e;
+    }
+    static InputEvent ReleaseAll() {
+        InputEvent e;
+        e.type = Type::release_all;
         return e;
     }
     static InputEvent Pointer(int id, PointerPhase phase, Vector2 position) {

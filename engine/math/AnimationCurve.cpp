@@ -78,16 +78,10 @@ float AnimationCurve::Evaluate(float time) const {
 
     if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
 
-    // Cubic Hermite on s in 0..1; tangents are slopes per second, so they scale by the span.
+    // Tangents are slopes per second, so they scale by the span.
     const float dt = k1.time - k0.time;
-    const float s = (time - k0.time) / dt;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2 * s3 - 3 * s2 + 1;
-    const float h10 = s3 - 2 * s2 + s;
-    const float h01 = -2 * s3 + 3 * s2;
-    const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+    return Mathf::Hermite((time - k0.time) / dt, k0.value, dt * k0.outTangent, k1.value,
+                          dt * k1.inTangent);
 }
 
 // ---------------------------------------------------------------------------------------------

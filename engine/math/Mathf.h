@@ -69,6 +69,15 @@ struct Mathf {
         return SmoothDamp(current, target, currentVelocity, smoothTime, INFINITY, deltaTime);
     }
 
+    // The cubic Hermite segment from v0 to v1 at s in 0..1, leaving v0 with slope m0 and arriving
+    // at v1 with slope m1, both per unit of s (scale slopes per second by the segment's length).
+    static float Hermite(float s, float v0, float m0, float v1, float m1) {
+        const float s2 = s * s;
+        const float s3 = s2 * s;
+        return (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * v1 +
+               (s3 - s2) * m1;
+    }
+
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) <
                std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);

@@ -26,8 +26,11 @@ V MoveTowards(const V& current, const V& target, float maxDistance) {
     return current + delta / distance * maxDistance;
 }
 
-// The spring of Mathf::SmoothDamp in every axis at once; maxSpeed caps the length of the step's
-// pull, not each axis, so diagonal moves are no faster than straight ones.
+// Moves current towards target like a critically damped spring that takes about smoothTime to
+// arrive, for floats and vectors alike (Mathf::SmoothDamp is this on one axis). maxSpeed caps the
+// length of the pull, not each axis, so diagonal moves are no faster than straight ones.
+// Game Programming Gems 4, 1.10: a rational approximation of exp(-omega * dt) for the spring with
+// omega = 2 / smoothTime.
 template <class V>
 V SmoothDamp(const V& current, const V& target, V& currentVelocity, float smoothTime,
              float maxSpeed, float deltaTime) {
@@ -36,6 +39,7 @@ V SmoothDamp(const V& current, const V& target, V& currentVelocity, float smooth
     const float x = omega * deltaTime;
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
 
+    // Limit how far the spring may pull in one go, which caps the speed.
     V change = current - target;
     const float maxChange = maxSpeed * smoothTime;
     const float length = glm::length(change);

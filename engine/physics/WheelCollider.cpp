@@ -70,6 +70,10 @@ void WheelCollider::Step(physics_detail::WorldImpl& world, float dt) {
     const btScalar h = dt;
     const btScalar wheelInertia = std::max(1e-3f, 0.5f * mass * radius * radius);
     poseKnown = true;
+    // New torques wake a resting vehicle.
+    if (motorTorque != lastMotorTorque || brakeTorque != lastBrakeTorque) rb.activate(true);
+    lastMotorTorque = motorTorque;
+    lastBrakeTorque = brakeTorque;
 
     physics_detail::QueryFilter filter;
     filter.layerMask = world.layerMasks[static_cast<size_t>(GetGameObject().Layer() & 31)];
@@ -138,7 +142,10 @@ void WheelCollider::Step(physics_detail::WorldImpl& world, float dt) {
         std::max(0.0f, forwardFriction.extremumValue * forwardFriction.stiffness) * j;
     const btScalar sideGrip =
         std::max(0.0f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness) * j;
-    const btVector3 v = relativeVelocity();
+    // Gravity acts after these impulses within the step: a held brake cancels it too, so a
+    // braked vehicle does not creep down a slope.
+    btVector3 v = relativeVelocity();
+    if (!(rb.getFlags() & BT_DISABLE_WORLD_GRAVITY)) v += rb.getGravity() * h;
     btScalar drive = motorTorque / r * h;
     const btScalar brakeLimit = std::max(0.0f, brakeTorque) / r * h;
     if (brakeLimit > 0)
@@ -160,7 +167,7 @@ void WheelCollider::Step(physics_detail::WorldImpl& world, float dt) {
     lastHit.sidewaysDir = ToGlm(side);
     lastHit.force = static_cast<float>(j / h);
     lastHit.collider = hit.collider;
-    if (motorTorque != 0.0f || brakeTorque != 0.0f) rb.activate(true);
+    if (motorTorque != 0.0f) rb.activate(true);
 }
 
 }  // namespace engine

@@ -50,6 +50,8 @@ private:
     float spinAngle = 0.0f;     // radians
     float spinVelocity = 0.0f;  // radians per second
     bool poseKnown = false;
+    float lastMotorTorque = 0.0f;
+    float lastBrakeTorque = 0.0f;
     WheelHit lastHit;
 };
 

@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 
+#if defined(__ANDROID__)
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -20,6 +25,16 @@ std::string FromEnvironment(const char* name) {
 std::string DataFolder::Path() {
     if (!Override().empty()) return Override();
     if (std::string dir = FromEnvironment("WRECKWAY_DATA_DIR"); !dir.empty()) return dir;
+#if defined(__ANDROID__)
+    // The application's own storage, as SDL finds it.
+    if (char* pref = SDL_GetPrefPath("", "wreckway")) {
+        std::string dir(pref);
+        SDL_free(pref);
+        while (!dir.empty() && dir.back() == '/')
+            dir.pop_back();
+        return dir;
+    }
+#endif
     // XDG asks for an absolute path; a relative one is to be ignored.
     if (std::string xdg = FromEnvironment("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') {
         return xdg + "/wreckway";

@@ -38,6 +38,19 @@ void ReadSection(const Json& doc, const char* name, Map& out, const std::string&
     }
 }
 
+template <class Map, class V>
+V Find(const Map& map, std::string_view key, V defaultValue) {
+    auto it = map.find(key);
+    return it == map.end() ? defaultValue : it->second;
+}
+
+// A key holds one value: writing it as one type forgets it as the other.
+template <class Mine, class Other, class V>
+void Put(Mine& mine, Other& other, std::string_view key, V value) {
+    if (auto it = other.find(key); it != other.end()) other.erase(it);
+    mine.insert_or_assign(std::string(key), value);
+}
+
 }  // namespace
 
 Preferences::Store& Preferences::Loaded() {
@@ -92,33 +105,26 @@ void Preferences::Reload() {
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
-    const Store& store = Loaded();
-    auto it = store.ints.find(key);
-    return it == store.ints.end() ? defaultValue : it->second;
+    return Find(Loaded().ints, key, defaultValue);
 }
 
-// A key holds one value: writing it as one type forgets it as the other.
 void Preferences::SetInt(std::string_view key, int value) {
     Store& store = Loaded();
-    if (auto f = store.floats.find(key); f != store.floats.end()) store.floats.erase(f);
-    store.ints.insert_or_assign(std::string(key), value);
+    Put(store.ints, store.floats, key, value);
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
-    const Store& store = Loaded();
-    auto it = store.floats.find(key);
-    return it == store.floats.end() ? defaultValue : it->second;
+    return Find(Loaded().floats, key, defaultValue);
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
-    Store& store = Loaded();
     if (!std::isfinite(value)) {
         // The file format has no place for it, and a reader would take the default anyway.
         Log::Warningf("Preference \"{}\" was not set: {} is not a finite number", key, value);
         return;
     }
-    if (auto i = store.ints.find(key); i != store.ints.end()) store.ints.erase(i);
-    store.floats.insert_or_assign(std::string(key), value);
+    Store& store = Loaded();
+    Put(store.floats, store.ints, key, value);
 }
 
 bool Preferences::Save() {

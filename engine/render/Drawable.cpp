@@ -17,12 +17,14 @@ Vector2 DrawContext::ToScreen(const Vector3& world) const {
 
 void Drawable::OnEnable() {
     Renderer::Current().Add(*this);
+    OnShow();
 }
 
 void Drawable::OnDisable() {
     if (Engine* engine = Engine::CurrentOrNull()) {
         if (Renderer* renderer = engine->FindSystem<Renderer>()) renderer->Remove(*this);
     }
+    OnHide();
 }
 
 void Drawable::Describe(FieldBuilder<Component>& f) {

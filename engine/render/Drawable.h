@@ -44,9 +44,14 @@ public:
 
     static void Describe(FieldBuilder<Component>& f);
 
-    // Registration with the renderer; drawables that need these hooks use Awake and Update.
+    // Registration with the renderer; subclasses hook in through OnShow and OnHide.
     void OnEnable() final;
     void OnDisable() final;
+
+protected:
+    // The drawable was enabled (or its object activated), or disabled (or deactivated).
+    virtual void OnShow() {}
+    virtual void OnHide() {}
 
 private:
     friend class Renderer;

@@ -79,7 +79,18 @@ void ParticleSystem::Awake() {
         rng = randomSeed != 0 ? randomSeed : (nextSeed += 0x6d2b79f5u);
         if (rng == 0) rng = 1;
     }
-    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnShow() {
+    if (playOnAwake) {
+        playing = false;
+        Play();
+    }
+}
+
+void ParticleSystem::OnHide() {
+    playing = false;
+    particles.clear();
 }
 
 void ParticleSystem::Play() {

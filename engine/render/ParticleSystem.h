@@ -52,7 +52,9 @@ struct EmitterShapeSettings {
 // `duration` seconds (repeating when `looping`). Each particle lives for startLifetime seconds,
 // starts at startSize (world units) and startSpeed (units per second) times their multipliers,
 // falls by gravityModifier × 9.81, and is tinted by startColor times colorOverLifetime. In world
-// simulation space particles stay where they were emitted when the object moves.
+// simulation space particles stay where they were emitted when the object moves. Deactivating the
+// object clears its particles; activating it again starts afresh when playOnAwake is set (a pooled
+// effect plays again each time it is handed out).
 class ParticleSystem : public Drawable {
 public:
     float duration = 5.0f;
@@ -104,6 +106,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnShow() override;
+    void OnHide() override;
     void Draw(DrawContext& context) override;
     Bounds WorldBounds() const override;
     static void Describe(FieldBuilder<Component>& f);

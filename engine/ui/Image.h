@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -17,7 +19,8 @@ class Image : public Graphic {
 public:
     static void Describe(FieldBuilder<Component>& f);
 
-    ImageType type = ImageType::simple;
+    std::shared_ptr<Sprite> sprite;
+    ImageType imageType = ImageType::simple;
     FillMethod fillMethod = FillMethod::horizontal;
     int fillOrigin = 0;
     bool preserveAspect = false;
@@ -28,6 +31,8 @@ public:
 
     // The part of the rectangle a horizontal or vertical fill covers, in the element's own space.
     Rect FilledRect() const;
+
+    void Draw(DrawList& list, const UIDrawContext& context) const override;
 
 private:
     float fillAmount = 1.0f;

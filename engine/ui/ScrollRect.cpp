@@ -6,6 +6,7 @@
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -17,23 +18,6 @@ float RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0.0f ? -1.0f : 1.0f);
 }
 
-// A critically damped spring towards target that takes about smoothTime seconds.
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (speed + omega * change) * dt;
-    speed = (speed - omega * temp) * e;
-    float result = target + (change + temp) * e;
-    // Never overshoot the target.
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        speed = dt > 0.0f ? (result - target) / dt : 0.0f;
-    }
-    return result;
-}
 }  // namespace
 
 void ScrollRect::Describe(FieldBuilder<Component>& f) {
@@ -206,8 +190,9 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::elastic && offset[axis] != 0.0f) {
                 float speed = velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed,
-                                            elasticity, dt);
+                // Springs back onto the edge in about `elasticity` seconds.
+                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis],
+                                                   speed, std::max(elasticity, 0.0001f), dt);
                 velocity[axis] = std::fabs(speed) < 1.0f ? 0.0f : speed;
             } else if (inertia) {
                 velocity[axis] *= std::pow(decelerationRate, dt);

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/content/ClassRegistry.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -9,14 +10,24 @@ void Text::Describe(FieldBuilder<Component>& f) {
     f.Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment);
+        .Field("alignment", &Text::alignment)
+        .Field("wrap", &Text::wrap);
 }
 
-Vector2 Text::AlignmentPivot() const {
-    const int index = static_cast<int>(alignment);
-    const int column = index % 3;
-    const int row = index / 3;  // 0 upper, 1 middle, 2 lower
-    return {column * 0.5f, 1.0f - row * 0.5f};
+void Text::Draw(DrawList& list, const UIDrawContext& context) const {
+    const RectTransform* rect = GetRectTransform();
+    if (rect == nullptr || text.empty()) return;
+    const Affine2 place = context.Place(*rect);
+    const float scale = glm::length(place.x);
+    const ScreenRect box = context.ScreenBox(*rect);
+    if (!(scale > 0.0f) || box.width <= 0.0f || box.height <= 0.0f) return;
+    TextStyle style;
+    style.font = font;
+    style.size = static_cast<float>(fontSize) * scale;
+    style.color = DrawColor(context.groupAlpha);
+    style.alignment = alignment;
+    style.wrap = wrap;
+    list.Text(style, box, text);
 }
 
 }  // namespace engine

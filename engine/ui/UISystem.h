@@ -4,10 +4,13 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Types.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Canvas;
+class DrawList;
+class GameObject;
 
 // The interface's service: knows the screen size and the enabled canvases, keeps their layout
 // written into the transforms, and draws them after the world.
@@ -27,12 +30,18 @@ public:
     // Writes every root canvas's layout into its elements' transforms.
     void SyncLayout();
 
+    // Draws every root canvas, in order, into the list (the renderer's interface pass).
+    void Draw(DrawList& list, Vector2 outputSize);
+
     void BeginFrame() override;
     void Render() override;
-    // Interface after the world.
-    int Order() const override { return 1000; }
+    // After input and before the event system (pointers meet this frame's layout), and before the
+    // renderer (the layout is written when the interface pass draws).
+    int Order() const override { return 50; }
 
 private:
+    void DrawTree(GameObject& object, DrawList& list, UIDrawContext context);
+    int screenPass = 0;
     Vector2 screenSize{1280.0f, 720.0f};
     std::vector<Canvas*> canvases;
 };

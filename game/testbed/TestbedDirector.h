@@ -3,12 +3,14 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneReport.h"
+#include "game/core/ScenePoolObject.h"
 
 namespace game {
 
-// The testbed scene's director: spawns copies of a template on a routine, lets each run its own
-// routine and expire, and reports what happened, so a headless run exercises objects, hierarchy,
-// routines and destruction end to end.
+// The testbed scene's director: takes orbiters from the object pool on a routine (copies of a
+// template the first time, reused ones after), lets each run its own routine and return to the
+// pool, counts its runs in the saved preferences, and reports what happened, so a headless run
+// exercises objects, hierarchy, routines, pools and saving end to end.
 class TestbedDirector : public engine::Behaviour, public engine::SceneReporter {
 public:
     engine::Ref<engine::GameObject> spawnTemplate;
@@ -18,6 +20,7 @@ public:
 
     int spawned = 0;
     int expired = 0;
+    int runs = 0;  // this run's number, counted in the saved preferences
 
     void Start() override;
     void Report(nlohmann::json& summary) const override;
@@ -28,18 +31,20 @@ private:
     engine::Routine SpawnLoop();
 };
 
-// Moves its object along a circle and destroys it after its lifetime.
-class TestbedOrbiter : public engine::Behaviour {
+// Moves its object along a circle and goes back to the pool after its lifetime.
+class TestbedOrbiter : public ScenePoolObject {
 public:
     float radius = 1.0f;
     float angularSpeed = 90.0f;  // degrees per second of game time
     float lifetime = 1.0f;
 
     void Start() override;
+    void Create() override;
     void Update() override;
-    void OnDestroy() override;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
+
+    engine::Vector3 centre{0.0f};
 
 private:
     engine::Routine Expire();

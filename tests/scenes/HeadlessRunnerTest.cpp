@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -36,8 +37,11 @@ nlohmann::json LastLine(const std::string& output) {
 }
 
 TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
-    const RunResult first = RunWreckway("--headless --scene Testbed --frames 240 --seed 7");
-    const RunResult second = RunWreckway("--headless --scene 0 --frames 240 --seed 7");
+    const std::string data = ::testing::TempDir() + "wreckway-testbed-" + std::to_string(::getpid());
+    std::filesystem::remove_all(data);
+    const std::string args = " --frames 240 --seed 7 --data-dir " + data;
+    const RunResult first = RunWreckway("--headless --scene Testbed" + args);
+    const RunResult second = RunWreckway("--headless --scene 0" + args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json summary = LastLine(first.output);
     ASSERT_TRUE(summary.is_object()) << first.output;
@@ -47,7 +51,15 @@ TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
     EXPECT_EQ(summary["errors"], 0);
     EXPECT_EQ(summary["spawned"], 12);
     EXPECT_GT(summary["expired"].get<int>(), 0);
-    EXPECT_EQ(first.output, second.output) << "the same arguments give the same run";
+    EXPECT_LT(summary["created"].get<int>(), 12) << "orbiters come back from the pool";
+    EXPECT_EQ(summary["runs"], 1);
+    const nlohmann::json again = LastLine(second.output);
+    EXPECT_EQ(again["runs"], 2) << "the run counter is saved and reread";
+    nlohmann::json a = summary, b = again;
+    a.erase("runs");
+    b.erase("runs");
+    EXPECT_EQ(a, b) << "the same arguments give the same run";
+    std::filesystem::remove_all(data);
 }
 
 TEST(HeadlessRunner, UnknownSceneFailsWithAMessage) {

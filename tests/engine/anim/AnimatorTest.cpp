@@ -240,4 +240,22 @@ TEST_F(AnimatorTest, UndeclaredParameterIsKeptAndReportedOnce) {
     EXPECT_FLOAT_EQ(animator->GetFloat("RunSpeed"), 1.0f);
 }
 
+TEST_F(AnimatorTest, ControllerSwappedThroughTheFieldStartsOver) {
+    animator->Play("lean", 1);
+    Frames(1);
+    std::string fault;
+    animator->controller = AnimatorController::FromJson(
+        Json::parse(
+            R"({"layers": [{"states": [{"name": "wave", "clip": "Animations/Test/Stunt"}]}]})"),
+        "wave", fault);
+    ASSERT_TRUE(animator->controller) << fault;
+    // Until the animator next runs it knows the old layers only; asking about them is safe.
+    EXPECT_EQ(animator->CurrentStateName(1), "");
+    EXPECT_FLOAT_EQ(animator->StateWeight("lean", 1), 0.0f);
+    Frames(6);
+    EXPECT_EQ(animator->LayerCount(), 1);
+    EXPECT_EQ(animator->CurrentStateName(), "wave");
+    EXPECT_NEAR(body->LocalEulerAngles().z, 18.0f, 0.01f);
+}
+
 }  // namespace

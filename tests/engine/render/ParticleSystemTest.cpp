@@ -166,3 +166,19 @@ TEST_F(ParticleTest, ContentSetsEveryKindOfField) {
     EXPECT_NE(SceneLoader::LastFault().find("shape.shape"), std::string::npos)
         << SceneLoader::LastFault();
 }
+
+TEST_F(ParticleTest, APooledEffectPlaysAfreshEachTimeItIsActivated) {
+    ParticleSystem* ps = Make(0);
+    ps->looping = false;
+    ps->duration = 1;
+    ps->bursts = {{0, 8}};
+    Run(1.5f);
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 8);
+    ps->GetGameObject().SetActive(false);  // back into the pool
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->GetGameObject().SetActive(true);  // handed out again
+    EXPECT_TRUE(ps->IsPlaying());
+    Run(0.1f);
+    EXPECT_EQ(ps->ParticleCount(), 8);
+}
