@@ -29,38 +29,6 @@ bool SoundOn() {
     return engine::Preferences::GetInt(PrefKeys::soundOn, PrefKeys::soundOnDefault) == 1;
 }
 
-// Slow motion and the stickman reach the effects through their own small interfaces; this puts
-// every request through to the manager, found or created when it comes.
-class ManagerRequests final : public ISlowmotionSounds, public IStickmanEffects {
-public:
-    void PlaySoundOnce(const std::string& name, float volume, float pitch,
-                       float timeDelay) override {
-        if (EffectsManager* m = EffectsManager::instance())
-            m->PlaySoundOnce(name, volume, pitch, timeDelay);
-    }
-    std::string GetPlayerRandomScreamSoundName() override {
-        EffectsManager* m = EffectsManager::instance();
-        return m != nullptr ? m->GetPlayerRandomScreamSoundName() : "scream_0";
-    }
-    std::string GetPlayerRandomImpactSoundName() override {
-        EffectsManager* m = EffectsManager::instance();
-        return m != nullptr ? m->GetPlayerRandomImpactSoundName() : "impact_1";
-    }
-    void SummonBloodParticle(const engine::Vector3& position,
-                             const engine::Quaternion& rotation) override {
-        if (EffectsManager* m = EffectsManager::instance())
-            m->SummonBloodParticle(position, rotation);
-    }
-    void SummonDustParticle(const engine::Vector3& position,
-                            const engine::Quaternion& rotation) override {
-        if (EffectsManager* m = EffectsManager::instance())
-            m->SummonDustParticle(position, rotation);
-    }
-};
-
-ManagerRequests requests;
-[[maybe_unused]] const bool requestsRegistered = (EffectsManager::RegisterRequests(), true);
-
 }  // namespace
 
 EffectsManager::ParticleEffect::ParticleEffect(std::string templateName, float delay,
@@ -78,11 +46,6 @@ engine::GameObject* EffectsManager::ParticleEffect::Template() {
         }
     }
     return prefab.Get();
-}
-
-void EffectsManager::RegisterRequests() {
-    ISlowmotionSounds::Register(&requests);
-    IStickmanEffects::Register(&requests);
 }
 
 void EffectsManager::Awake() {
@@ -186,21 +149,6 @@ FloatingInGameNotification* EffectsManager::SummonFloatingIcon(const std::string
     notification->lineTargetOffset = targetOffset;
     notification->offsetType = offsetType;
     return notification;
-}
-
-void EffectsManager::PlaySoundOnce(const std::string& name, float volume, float pitch,
-                                   float timeDelay) {
-    PlaySoundOnce(name, SoundPlaySettings(volume, pitch), timeDelay);
-}
-
-void EffectsManager::SummonBloodParticle(const engine::Vector3& position,
-                                         const engine::Quaternion& rotation) {
-    SummonParticle<BloodParticle>(position, rotation);
-}
-
-void EffectsManager::SummonDustParticle(const engine::Vector3& position,
-                                        const engine::Quaternion& rotation) {
-    SummonParticle<DustParticle>(position, rotation);
 }
 
 WRECKWAY_REGISTER_COMPONENT(EffectsManager)

@@ -16,8 +16,6 @@
 #include "game/core/SinglentonBehaviour.h"
 #include "game/effects/FloatingInGameNotification.h"
 #include "game/effects/SoundPlayerInstance.h"
-#include "game/flow/ISlowmotionSounds.h"
-#include "game/stickman/IStickmanEffects.h"
 
 namespace game {
 
@@ -26,9 +24,7 @@ namespace game {
 // by name from the library under "Sounds", while the saved "sound-on" is 1, each name no more
 // often than its caller allows, through pooled players. In the main menu only the purchase
 // sounds are heard.
-class EffectsManager : public SinglentonBehaviour<EffectsManager>,
-                       public ISlowmotionSounds,
-                       public IStickmanEffects {
+class EffectsManager : public SinglentonBehaviour<EffectsManager> {
 public:
     // A particle kind: its template, and how often it may be summoned.
     struct ParticleEffect {
@@ -72,8 +68,8 @@ public:
                                        float timeDelay);
     void PlayMusic();
 
-    std::string GetPlayerRandomScreamSoundName() override;
-    std::string GetPlayerRandomImpactSoundName() override;
+    std::string GetPlayerRandomScreamSoundName();
+    std::string GetPlayerRandomImpactSoundName();
 
     // A named icon at the position, tied to the target. Null when there is no such icon.
     FloatingInGameNotification* SummonFloatingIcon(const std::string& name,
@@ -81,19 +77,6 @@ public:
                                                    const engine::Vector3& position,
                                                    const engine::Vector3& targetOffset,
                                                    TargetRelativeOffset offsetType);
-
-    // What slow motion and the stickman ask for.
-    void PlaySoundOnce(const std::string& name, float volume, float pitch,
-                       float timeDelay) override;
-    void SummonBloodParticle(const engine::Vector3& position,
-                             const engine::Quaternion& rotation) override;
-    void SummonDustParticle(const engine::Vector3& position,
-                            const engine::Quaternion& rotation) override;
-
-    // Puts the requests of slow motion and the stickman through to the manager, creating it on
-    // the first request as any service is. Done when the program starts; tests that stood in
-    // their own listeners call it again.
-    static void RegisterRequests();
 
 private:
     template <class T>

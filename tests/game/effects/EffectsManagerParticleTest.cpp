@@ -9,6 +9,7 @@
 #include "game/effects/ExplosionParticle.h"
 #include "game/effects/PooledParticle.h"
 #include "game/stickman/IStickmanEffects.h"
+#include "game/vehicles/IVehicleEffects.h"
 
 using game::BloodParticle;
 using game::DustParticle;
@@ -42,7 +43,11 @@ TEST_F(EffectsParticleTest, EachKindWaitsItsOwnIntervalBetweenSummons) {
     RunSeconds(0.05f);
     EXPECT_EQ(Summon<GearParticle>(), nullptr);
     RunSeconds(0.07f);
-    EXPECT_NE(Summon<GearParticle>(), nullptr);
+    // A wheel torn off asks through the vehicles' own interface.
+    game::IVehicleEffects::Get().SummonGearParticle({5, 0, 0}, engine::Euler(0, 45, 0));
+    EXPECT_EQ(engine::FindObjectsOfType<GearParticle>().back()->GetTransform().Position(),
+              engine::Vector3(5, 0, 0));
+    EXPECT_EQ(Summon<GearParticle>(), nullptr);
 
     // Explosions have no interval: two barrels in one frame make two blasts.
     ExplosionParticle* a = Summon<ExplosionParticle>({1, 0, 0});

@@ -7,6 +7,7 @@
 #include "game/effects/EffectsTestKit.h"
 #include "game/flow/ISlowmotionSounds.h"
 #include "game/stickman/IStickmanEffects.h"
+#include "game/ui/IInterfaceSounds.h"
 
 using game::SoundPlayerInstance;
 using game::SoundPlaySettings;
@@ -83,6 +84,7 @@ TEST_F(EffectsSoundTest, SoundOffSilencesEveryWayASoundCanBeAskedFor) {
         EXPECT_FALSE(effects.musicPlayer);
         game::ISlowmotionSounds::Get().PlaySoundOnce("SlowmotionIn", 0.15f, 1.2f, 0.0f);
         game::IStickmanEffects::Get().PlaySoundOnce("scream_0", 0.3f, 1.0f, 0.5f);
+        game::PlayPurchaseSound();
         engine.Frame(1.0f / 60.0f);
         EXPECT_EQ(VoicesPlaying(), 0);
     }
@@ -99,14 +101,17 @@ TEST_F(EffectsSoundTest, TheMenuHearsOnlyThePurchaseSounds) {
     RunSeconds(1.1f);
     EXPECT_EQ(effects.PlaySoundOnce("click", {0.05f, 1.0f}, 0.0f), nullptr);
     EXPECT_EQ(effects.PlaySoundOnce("crash", {}, 0.0f), nullptr);
-    EXPECT_NE(effects.PlaySoundOnce("purchase", {0.035f, 1.0f}, 0.0f), nullptr);
-    EXPECT_NE(effects.PlaySoundOnce("no-money", {0.05f, 1.0f}, 0.0f), nullptr);
+    game::PlayClickSound();
+    game::PlayPurchaseSound();
+    game::PlayNoMoneySound();
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(VoicesPlaying(), 2);
 
     // The same click is heard in a level.
     EnterScene(level);
-    EXPECT_NE(effects.PlaySoundOnce("click", {0.05f, 1.0f}, 0.0f), nullptr);
+    game::PlayClickSound();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(VoicesPlaying(), 3) << "the players live across scenes, so the purchase rings on";
 }
 
 TEST_F(EffectsSoundTest, LoopsAndMusicKeepPlayingUntilStopped) {

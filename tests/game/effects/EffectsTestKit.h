@@ -6,6 +6,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/GameTestKit.h"
 #include "game/effects/EffectsManager.h"
+#include "game/effects/EffectsRequests.h"
 
 namespace effectstest {
 
@@ -17,7 +18,7 @@ struct EffectsFixture : gametest::GameFixture {
             std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
         engine.SetBuildList({{"Menu", ""}, {"Level0", ""}});
         // Other suites stand in listeners of their own for these requests.
-        game::EffectsManager::RegisterRequests();
+        game::EffectsRequests::Register();
     }
     static constexpr int menu = 0;
     static constexpr int level = 1;
