@@ -4,12 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
@@ -25,23 +28,38 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     return engine.FindBuildIndex(scene);
 }
 
+bool StartScene(engine::Engine& engine, const std::string& scene) {
+    const int index = ResolveScene(engine, scene);
+    if (index >= 0 && index < static_cast<int>(engine.BuildList().size())) {
+        return engine.LoadSceneNow(index);
+    }
+    // Test and tool scenes live in content/Scenes without a place in the build list.
+    const engine::SceneEntry entry{scene, "Scenes/" + scene + ".json"};
+    if (!scene.empty() && scene.find_first_of("/\\.") == std::string::npos &&
+        engine::Files::Exists(engine::Resources::FullPath(entry.path))) {
+        return engine.LoadSceneNow(entry);
+    }
+    engine::Log::Errorf("No scene '{}' in the build list or in Scenes/", scene);
+    return false;
+}
+
 int RunHeadless(const HeadlessOptions& options) {
     engine::Engine engine;
     // Headless runs never open a sound device: sources keep their clocks on the null backend.
     engine.SetSystem(
         std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    // Nor do they start a browser: an address the game opens is only logged.
+    engine::SetUrlOpener([](const std::string& url) {
+        engine::Log::Infof("Headless run: not opening {}", url);
+        return true;
+    });
     engine::Random::InitState(options.seed);
     if (!options.inputFile.empty() &&
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
         return 2;
     }
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    const int index = ResolveScene(engine, options.scene);
-    if (index < 0 || index >= static_cast<int>(engine.BuildList().size())) {
-        engine::Log::Errorf("No scene '{}' in the build list", options.scene);
-        return 2;
-    }
-    if (!engine.LoadSceneNow(index)) return 2;
+    if (!StartScene(engine, options.scene)) return 2;
 
     bool screenshotTaken = false;
     for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {

@@ -5,8 +5,9 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/WindowGame.h"
-#include "engine/core/Engine.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
+    // Options the executable does not know belong to the scene (`--drop-height 30`).
+    cli.allow_extras();
     CLI11_PARSE(cli, argc, argv);
+    engine::LaunchArguments::Set(cli.remaining());
 
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     if (checkContent) {
@@ -58,8 +62,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    const int index = app::ResolveScene(engine, options.scene);
-    if (index < 0 || !engine.LoadSceneNow(index)) {
+    if (!app::StartScene(engine, options.scene)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
     }

@@ -13,7 +13,9 @@ namespace {
 constexpr int objectCount = 1000;
 constexpr int behavioursPerObject = 5;
 
-// The work each behaviour does per frame: a little arithmetic on its own state.
+// The work each behaviour does per frame: a little arithmetic on its own state. Both sides make
+// a real call for it (the compiler would otherwise inline the plain loop's calls away, and a loop
+// of virtual calls that are not calls is no baseline).
 struct Work {
     float value = 1.0f;
     void Step(float dt) { value = value * 0.999f + dt; }
@@ -22,7 +24,7 @@ struct Work {
 class Worker : public engine::Behaviour {
 public:
     Work work;
-    void Update() override { work.Step(engine::Time::DeltaTime()); }
+    [[gnu::noinline]] void Update() override { work.Step(engine::Time::DeltaTime()); }
 };
 
 struct PlainBase {
@@ -31,7 +33,7 @@ struct PlainBase {
 };
 struct PlainWorker : PlainBase {
     Work work;
-    void Update(float dt) override { work.Step(dt); }
+    [[gnu::noinline]] void Update(float dt) override { work.Step(dt); }
 };
 
 double engineSeconds = 0;

@@ -49,6 +49,8 @@ ORDER = {"head": 45, "spine0": 0, "spine1": 15, "spine2": 30, "rarm1": 60, "rarm
          "larm1": -30, "larm2": -45, "rleg1": 15, "rleg2": 30, "rleg3": 45, "lleg1": -15,
          "lleg2": -30, "lleg3": -45}
 GROUND_LAYER = 8
+ITER = int(os.environ.get("ITER", "30"))
+BOUNCE = float(os.environ.get("BOUNCE", "0"))
 STICKMAN_LAYER = 9
 
 # Hinge limits, degrees from the rest angle, for a stickman facing +X. Positive turns are
@@ -169,7 +171,7 @@ def ragdoll_limbs():
         pos, angle = world[name]
         components = [
             {"type": "Rigidbody", "mass": MASS[name], "angularDrag": 0.2, "drag": 0.02,
-             "maxAngularVelocity": 10,
+             "maxAngularVelocity": 10, "solverIterations": ITER,
              "constraints": 56},
             {"type": "StickmanPhysicsLimb", "limbName": name, "rb": f"#r_{name}",
              "physicsLimbType": "root" if parent is None else "child",
@@ -180,8 +182,10 @@ def ragdoll_limbs():
             components.insert(1, {
                 "type": "HingeJoint", "connectedBody": f"#r_{parent}", "anchor": [0, 0, 0],
                 "axis": [0, 0, 1], "autoConfigureConnectedAnchor": True,
+                # Unbreakable; finite, so that copies of the template write it back.
+                "breakForce": 1e30, "breakTorque": 1e30,
                 "useSpring": True, "spring": {"spring": 25, "damper": 0.3, "targetPosition": 0},
-                "useLimits": True, "limits": {"min": lo, "max": hi}})
+                "useLimits": True, "limits": {"min": lo, "max": hi, "bounciness": BOUNCE}})
             components[2]["hj"] = f"#r_{name}"
         components.append(collider_component(collider, angle))
         # The ragdoll draws at the animated order divided by 5, truncated toward zero.
@@ -236,12 +240,21 @@ POSES = {
 }
 
 
+# The hinge springs are solved implicitly over a 0.02 s step; a soft row whose
+# step * spring + damper is small diverges, so every joint keeps at least this much of it.
+MIN_SPRING_ROW = 0.35
+STEP = 0.02
+
+
 def frequency_groups():
     groups = []
     for state, (spring, damper) in FREQUENCIES.items():
-        groups.append({"stateName": state, "jointsFrequencies": [
-            {"limbName": n, "spring": round(spring * share(n), 4),
-             "damper": round(damper * share(n), 4)} for n in TABLE_ORDER]})
+        entries = []
+        for n in TABLE_ORDER:
+            k = spring * share(n)
+            c = max(damper * share(n), MIN_SPRING_ROW - STEP * k)
+            entries.append({"limbName": n, "spring": round(k, 4), "damper": round(c, 4)})
+        groups.append({"stateName": state, "jointsFrequencies": entries})
     return groups
 
 
@@ -270,6 +283,8 @@ def template():
          "customTransitions": [
              {"startStunt": "stunt_tuck", "endStunt": "stunt_spread",
               "transitionAnimation": "stunt_tuck_to_spread", "transitionTime": 0.25}]},
+        {"type": "StickmanAnimationCallbacks", "physicsAnimation": "#stickman",
+         "animationController": "#model", "physicsController": "#ragdoll"},
     ], "children": [animated_model()]}
     ragdoll = {"name": "Ragdoll", "id": "ragdoll", "components": [
         {"type": "StickmanPhysicsController",

@@ -77,14 +77,25 @@ void SdlInputSource::SetScreenSize(float width, float height) {
     screenSize = Vector2(width, height);
 }
 
-Vector2 SdlInputSource::ScreenSize(unsigned windowId) const {
-    if (screenSize.y > 0.0f) return screenSize;
+Vector2 SdlInputSource::ToScreen(unsigned windowId, float x, float y, bool normalized) const {
+    if (screenSize.y > 0.0f) {
+        if (normalized) return Vector2(x * screenSize.x, (1.0f - y) * screenSize.y);
+        return Vector2(x, screenSize.y - y);
+    }
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     if (window == nullptr) window = SDL_GetMouseFocus();
-    if (window == nullptr) return Vector2(0.0f);
+    if (window == nullptr) return Vector2(x, -y);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    return Vector2(static_cast<float>(w), static_cast<float>(h));
+    int pw = w, ph = h;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window))
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    if (normalized) {
+        return Vector2(x * static_cast<float>(pw), (1.0f - y) * static_cast<float>(ph));
+    }
+    const float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
+    return Vector2(x * sx, static_cast<float>(ph) - y * sy);
 }
 
 // Fingers take the smallest pointer id no other finger holds; pointer 0 doubles as the mouse.
@@ -122,29 +133,27 @@ bool SdlInputSource::Push(const SDL_Event& event) {
             const int button = FromSdlButton(event.button.button);
             if (button < 0) return true;
             if (button == 0) mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
-            const float height = ScreenSize(event.button.windowID).y;
             InputEvent e = InputEvent::MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-            e.position = Vector2(static_cast<float>(event.button.x),
-                                 height - static_cast<float>(event.button.y));
+            e.position = ToScreen(event.button.windowID, static_cast<float>(event.button.x),
+                                  static_cast<float>(event.button.y), false);
             e.hasPosition = true;
             pending.push_back(e);
             return true;
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-            const float height = ScreenSize(event.motion.windowID).y;
-            pending.push_back(
-                InputEvent::Pointer(0, PointerPhase::move,
-                                    Vector2(static_cast<float>(event.motion.x),
-                                            height - static_cast<float>(event.motion.y))));
+            pending.push_back(InputEvent::Pointer(
+                0, PointerPhase::move,
+                ToScreen(event.motion.windowID, static_cast<float>(event.motion.x),
+                         static_cast<float>(event.motion.y), false)));
             return true;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 size = ScreenSize(event.tfinger.windowID);
             // Finger positions are fractions of the window, from the top-left.
-            const Vector2 p(event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y);
+            const Vector2 p =
+                ToScreen(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true);
             const long long finger = static_cast<long long>(event.tfinger.fingerId);
             const int id = PointerFor(finger, event.type == SDL_FINGERDOWN);
             if (id < 0) return true;

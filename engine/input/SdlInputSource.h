@@ -16,14 +16,18 @@ class SdlInputSource : public InputSource {
 public:
     // True when the event was input and has been taken.
     bool Push(const SDL_Event& event);
-    // The height used to turn SDL's top-left positions into bottom-left ones. Without it the
-    // height of the event's window is used (set it when the renderer draws at a logical size).
+    // The screen that positions are given in. Without it, positions are turned from the window's
+    // coordinates (top-left, in window units) into the pixels the renderer draws (bottom-left),
+    // which differ on high-density screens; with it, SDL's positions are taken as already in
+    // that screen and only flipped.
     void SetScreenSize(float width, float height);
 
     void Poll(long frame, double gameTime, std::vector<InputEvent>& out) override;
 
 private:
-    Vector2 ScreenSize(unsigned windowId) const;
+    // A window position (top-left origin) as a screen pixel (bottom-left origin); fractions of
+    // the window (fingers) when `normalized`.
+    Vector2 ToScreen(unsigned windowId, float x, float y, bool normalized) const;
     int PointerFor(long long fingerId, bool create);
 
     std::vector<InputEvent> pending;

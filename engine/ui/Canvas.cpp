@@ -18,11 +18,13 @@ void Canvas::Describe(FieldBuilder<Component>& f) {
 }
 
 void Canvas::Awake() {
-    RectTransform::Of(GetGameObject());
+    system = &UISystem::Current();
+    RectTransform::Of(GetGameObject()).GetParts().canvas = this;
+    if (scaler == nullptr) scaler = GetComponent<CanvasScaler>();
 }
 
 void Canvas::OnEnable() {
-    UISystem::Current().RegisterCanvas(*this);
+    system->RegisterCanvas(*this);
     EventSystem::Current();  // pointers reach the interface once there is one
     if (IsRootCanvas()) RectTransform::Of(GetGameObject()).ApplyLayout();
 }
@@ -33,6 +35,10 @@ void Canvas::OnDisable() {
 
 void Canvas::OnDestroy() {
     if (auto* ui = Engine::Current().FindSystem<UISystem>()) ui->UnregisterCanvas(*this);
+    if (auto* rect = RectTransform::Find(GetGameObject());
+        rect && rect->GetParts().canvas == this) {
+        rect->GetParts().canvas = nullptr;
+    }
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -49,17 +55,42 @@ Canvas* Canvas::RootCanvas() {
 }
 
 float Canvas::ScaleFactor() const {
-    auto* scaler = GetComponent<CanvasScaler>();
-    if (scaler == nullptr || !scaler->IsEnabled()) return 1.0f;
-    return scaler->ComputeScale(UISystem::Current().ScreenSize());
+    if (scaler == nullptr || !scaler->IsEnabled() || system == nullptr) return 1.0f;
+    return scaler->ComputeScale(system->ScreenSize());
 }
 
 Vector2 Canvas::Size() const {
-    return UISystem::Current().ScreenSize() / ScaleFactor();
+    const Vector2 screen = system ? system->ScreenSize() : UISystem::Current().ScreenSize();
+    return screen / ScaleFactor();
 }
 
+namespace {
+void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
+    if (!object.ActiveSelf()) return;
+    if (const RectTransform* rect = RectTransform::Find(object)) {
+        const auto& graphics = rect->GetParts().graphics;
+        out.insert(out.end(), graphics.begin(), graphics.end());
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        CollectGraphics(child->GetGameObject(), out);
+    }
+}
+}  // namespace
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-    return GetGameObject().GetComponentsInChildren<Graphic>();
+    std::vector<Graphic*> out;
+    if (GetGameObject().ActiveInHierarchy()) CollectGraphics(GetGameObject(), out);
+    return out;
+}
+
+void CanvasScaler::Awake() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->scaler = this;
+}
+
+void CanvasScaler::OnDestroy() {
+    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->scaler == this) {
+        canvas->scaler = nullptr;
+    }
 }
 
 void CanvasScaler::Describe(FieldBuilder<Component>& f) {

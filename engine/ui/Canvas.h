@@ -9,6 +9,8 @@
 namespace engine {
 
 class Graphic;
+class UISystem;
+class CanvasScaler;
 
 // A root of interface elements drawn over the world in screen space. Canvases draw in ascending
 // sortingOrder (the last one is on top); inside a canvas, elements draw in hierarchy order, so a
@@ -31,8 +33,15 @@ public:
     float ScaleFactor() const;
     // The canvas's size in canvas units: the screen divided by the scale factor.
     Vector2 Size() const;
-    // The graphics of the canvas in draw order.
+    // The graphics of the canvas's active objects in draw order.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // The interface service of the canvas's engine.
+    UISystem& System() const { return *system; }
+
+private:
+    friend class CanvasScaler;
+    UISystem* system = nullptr;
+    CanvasScaler* scaler = nullptr;
 };
 
 enum class CanvasScaleMode { constant_pixel_size, scale_with_screen_size };
@@ -53,6 +62,9 @@ public:
     float scaleFactor = 1.0f;
 
     float ComputeScale(Vector2 screenSize) const;
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -13,11 +13,12 @@ namespace engine {
 
 Affine2 UIDrawContext::Place(const RectTransform& rect) const {
     const Rect r = rect.GetRect();
-    const Transform& t = rect.GetTransform();
-    const Vector2 origin = ToOutput(t.TransformPoint(Vector3(r.Min(), 0.0f)));
-    const Vector2 x = ToOutput(t.TransformPoint(Vector3(r.Min() + Vector2(1, 0), 0.0f))) - origin;
-    const Vector2 y = ToOutput(t.TransformPoint(Vector3(r.Min() + Vector2(0, 1), 0.0f))) - origin;
-    return {x, y, origin};
+    const Matrix4 m = rect.GetTransform().LocalToWorldMatrix();
+    const Vector3 origin(m * Vector4(r.Min(), 0.0f, 1.0f));
+    const Vector3 x(m * Vector4(1.0f, 0.0f, 0.0f, 0.0f));
+    const Vector3 y(m * Vector4(0.0f, 1.0f, 0.0f, 0.0f));
+    // Output pixels run down: directions flip their y.
+    return {{x.x, -x.y}, {y.x, -y.y}, ToOutput(origin)};
 }
 
 ScreenRect UIDrawContext::ScreenBox(const RectTransform& rect) const {
@@ -29,8 +30,20 @@ void Graphic::Describe(FieldBuilder<Component>& f) {
     f.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
+namespace {
+template <class T>
+void Forget(std::vector<T*>& list, const T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
 void Graphic::Awake() {
-    RectTransform::Of(GetGameObject());
+    rect.Reset(&RectTransform::Of(GetGameObject()));
+    rect->GetParts().graphics.push_back(this);
+}
+
+void Graphic::OnDestroy() {
+    if (rect) Forget(rect->GetParts().graphics, static_cast<const Graphic*>(this));
 }
 
 void Graphic::SetAlpha(float alpha) {
@@ -61,11 +74,17 @@ float Graphic::EffectiveAlpha() const {
 }
 
 Color Graphic::DrawColor() const {
-    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, EffectiveAlpha() * tint.a};
+    return DrawColor(CanvasGroup::AlphaAt(GetGameObject()));
+}
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b,
+            color.a * rendererAlpha * groupAlpha * tint.a};
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetComponent<RectTransform>();
+    if (RectTransform* r = rect.Get()) return r;
+    return RectTransform::Find(GetGameObject());
 }
 
 Canvas* Graphic::GetCanvas() const {
@@ -97,7 +116,9 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject& object, F&& f) {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        for (CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
+        const RectTransform* rect = RectTransform::Find(t->GetGameObject());
+        if (rect == nullptr) continue;
+        for (CanvasGroup* g : rect->GetParts().groups) {
             if (!g->IsEnabled()) continue;
             f(*g);
             if (g->ignoreParentGroups) return;
@@ -105,6 +126,16 @@ void ForEachGroup(const GameObject& object, F&& f) {
     }
 }
 }  // namespace
+
+void CanvasGroup::Awake() {
+    RectTransform::Of(GetGameObject()).GetParts().groups.push_back(this);
+}
+
+void CanvasGroup::OnDestroy() {
+    if (auto* rect = RectTransform::Find(GetGameObject())) {
+        Forget(rect->GetParts().groups, static_cast<const CanvasGroup*>(this));
+    }
+}
 
 float CanvasGroup::AlphaAt(const GameObject& object) {
     float a = 1.0f;
@@ -124,12 +155,22 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     return yes;
 }
 
+void RectMask2D::Awake() {
+    RectTransform::Of(GetGameObject()).GetParts().mask = this;
+}
+
+void RectMask2D::OnDestroy() {
+    if (auto* rect = RectTransform::Find(GetGameObject()); rect && rect->GetParts().mask == this) {
+        rect->GetParts().mask = nullptr;
+    }
+}
+
 bool RectMask2D::ClipRectAt(const GameObject& object, Rect& clip) {
     bool any = false;
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        auto* mask = t->GetGameObject().GetComponent<RectMask2D>();
-        auto* rect = t->GetGameObject().GetComponent<RectTransform>();
-        if (mask == nullptr || !mask->IsEnabled() || rect == nullptr) continue;
+        const RectTransform* rect = RectTransform::Find(t->GetGameObject());
+        const RectMask2D* mask = rect ? rect->GetParts().mask : nullptr;
+        if (mask == nullptr || !mask->IsEnabled()) continue;
         const Rect r = rect->ScreenRect();
         if (!any) {
             clip = r;

@@ -17,6 +17,8 @@ struct ScreenRect;
 // output pixels (y down).
 struct UIDrawContext {
     float screenHeight = 0.0f;
+    // The product of the CanvasGroup alphas above the graphic being drawn.
+    float groupAlpha = 1.0f;
 
     // The element's own plane (canvas units, y up, origin at its rectangle's lower-left corner)
     // in output pixels.
@@ -40,6 +42,7 @@ public:
     bool raycastTarget = true;
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     // The renderer alpha, independent of the colour.
@@ -58,6 +61,8 @@ public:
     // The alpha the element is drawn with, after the renderer alpha and the groups.
     float EffectiveAlpha() const;
     Color DrawColor() const;
+    // The drawn colour when the groups' alpha is already known (the draw pass carries it down).
+    Color DrawColor(float groupAlpha) const;
 
     RectTransform* GetRectTransform() const;
     // The root canvas the element draws on, or none.
@@ -82,6 +87,7 @@ private:
     float rendererAlpha = 1.0f;
     Color tint = Color::White();
     AlphaFade fade;
+    Ref<RectTransform> rect;
 };
 
 // The alpha of every graphic below it, and whether they take pointers and let controls work.
@@ -95,6 +101,9 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    void Awake() override;
+    void OnDestroy() override;
+
     // The combined group alpha at an object (1 without groups).
     static float AlphaAt(const GameObject& object);
     static bool InteractableAt(const GameObject& object);
@@ -105,6 +114,9 @@ public:
 // viewport).
 class RectMask2D : public Behaviour {
 public:
+    void Awake() override;
+    void OnDestroy() override;
+
     // The screen rectangle the masks above an object leave visible; false when none applies.
     static bool ClipRectAt(const GameObject& object, Rect& clip);
 };

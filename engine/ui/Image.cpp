@@ -81,7 +81,7 @@ Rect Image::FilledRect() const {
 void Image::Draw(DrawList& list, const UIDrawContext& context) const {
     const RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return;
-    const Color c = DrawColor();
+    const Color c = DrawColor(context.groupAlpha);
     const Vector2 size = rect->GetRect().size;
     if (!(c.a > 0.0f) || !(size.x > 0.0f) || !(size.y > 0.0f)) return;
     Affine2 place = context.Place(*rect);

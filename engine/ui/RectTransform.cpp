@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -28,8 +29,19 @@ void RectTransform::Describe(FieldBuilder<Component>& f) {
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    if (auto* r = Find(object)) return *r;
     return *object.AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Find(const GameObject& object) {
+    // Nothing derives from RectTransform, so the exact type is enough; the Transform, always
+    // there, is skipped without comparing types.
+    const Component* transform = &object.GetTransform();
+    for (const auto& c : object.Components()) {
+        if (c.get() == transform) continue;
+        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    }
+    return nullptr;
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -80,12 +92,11 @@ void RectTransform::Stretch() {
 
 RectTransform* RectTransform::ParentRectTransform() const {
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    return parent ? Find(parent->GetGameObject()) : nullptr;
 }
 
 Rect RectTransform::RootCanvasRect() const {
-    auto* canvas = GetComponent<Canvas>();
-    const Vector2 size = canvas->Size();
+    const Vector2 size = parts.canvas->Size();
     return {-size * 0.5f, size};
 }
 
@@ -95,7 +106,7 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+    if (parts.canvas != nullptr && parts.canvas->IsRootCanvas()) {
         return RootCanvasRect();
     }
     const Rect parent = ParentRect();
@@ -124,7 +135,7 @@ namespace {
 // empty rectangle at its origin.
 void ApplyChildren(const Transform& parent, const Rect& rect) {
     for (Transform* child : parent.Children()) {
-        if (auto* r = child->GetGameObject().GetComponent<RectTransform>()) {
+        if (auto* r = RectTransform::Find(child->GetGameObject())) {
             r->ApplyTree(rect);
         } else {
             ApplyChildren(*child, Rect{});
@@ -134,11 +145,11 @@ void ApplyChildren(const Transform& parent, const Rect& rect) {
 }  // namespace
 
 void RectTransform::ApplyLayout() {
-    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+    if (Canvas* canvas = parts.canvas; canvas != nullptr && canvas->IsRootCanvas()) {
         // A root canvas covers the screen: its centre at the screen's centre, one unit scaled to
         // the scale factor in pixels.
         Transform& t = GetTransform();
-        const Vector2 screen = UISystem::Current().ScreenSize();
+        const Vector2 screen = canvas->System().ScreenSize();
         const float scale = canvas->ScaleFactor();
         t.SetPosition(Vector3(screen * 0.5f, 0.0f));
         t.SetRotation(IdentityRotation());

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Types.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask2D;
 
 // An axis-aligned rectangle: its lower-left corner and its size.
 struct Rect {
@@ -30,12 +37,25 @@ struct Rect {
 // time the layout runs.
 //
 // Interface space is y-up with the origin at the lower-left corner of the screen, in pixels.
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
 public:
     static void Describe(FieldBuilder<Component>& f);
 
     // The element's RectTransform, added when the object has none.
     static RectTransform& Of(GameObject& object);
+    // The object's RectTransform or none, without the cost of a general component search.
+    static RectTransform* Find(const GameObject& object);
+
+    // The interface parts on the element's object. They register here themselves when they wake
+    // and leave when destroyed, so layout, drawing and pointer passes need no component searches.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        std::vector<Graphic*> graphics;
+        std::vector<CanvasGroup*> groups;
+        RectMask2D* mask = nullptr;
+    };
+    Parts& GetParts() { return parts; }
+    const Parts& GetParts() const { return parts; }
 
     Vector2 AnchorMin() const { return anchorMin; }
     Vector2 AnchorMax() const { return anchorMax; }
@@ -89,6 +109,7 @@ private:
     // The local x, y the layout wrote last, to notice edits made through the Transform.
     mutable Vector2 appliedLocal{0.0f};
     mutable bool hasApplied = false;
+    Parts parts;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void Text::Draw(DrawList& list, const UIDrawContext& context) const {
     TextStyle style;
     style.font = font;
     style.size = static_cast<float>(fontSize) * scale;
-    style.color = DrawColor();
+    style.color = DrawColor(context.groupAlpha);
     style.alignment = alignment;
     style.wrap = wrap;
     list.Text(style, box, text);

@@ -67,25 +67,34 @@ void UISystem::Render() {
 void UISystem::Draw(DrawList& list, Vector2 outputSize) {
     // A screenshot may draw at another size than the window.
     if (outputSize != screenSize) SetScreenSize(outputSize);
-    for (Canvas* c : CanvasesInDrawOrder())
-        DrawTree(c->GetGameObject(), list, screenSize.y);
+    for (Canvas* c : CanvasesInDrawOrder()) {
+        DrawTree(c->GetGameObject(), list, {screenSize.y, 1.0f});
+    }
 }
 
-void UISystem::DrawTree(GameObject& object, DrawList& list, float screenHeight) {
+void UISystem::DrawTree(GameObject& object, DrawList& list, UIDrawContext context) {
     if (!object.ActiveSelf()) return;
-    const auto* mask = object.GetComponent<RectMask2D>();
-    const auto* maskRect = object.GetComponent<RectTransform>();
-    const bool clips = mask != nullptr && mask->IsEnabled() && maskRect != nullptr;
-    if (clips) {
-        const Rect r = maskRect->ScreenRect();
-        list.PushClip({r.position.x, screenHeight - r.position.y - r.size.y, r.size.x, r.size.y});
-    }
-    const UIDrawContext context{screenHeight};
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->IsEnabled()) g->Draw(list, context);
+    const RectTransform* rect = RectTransform::Find(object);
+    bool clips = false;
+    if (rect != nullptr) {
+        const RectTransform::Parts& parts = rect->GetParts();
+        for (const CanvasGroup* g : parts.groups) {
+            if (!g->IsEnabled()) continue;
+            const float a = std::clamp(g->alpha, 0.0f, 1.0f);
+            context.groupAlpha = g->ignoreParentGroups ? a : context.groupAlpha * a;
+        }
+        if (parts.mask != nullptr && parts.mask->IsEnabled()) {
+            const Rect r = rect->ScreenRect();
+            list.PushClip(
+                {r.position.x, context.screenHeight - r.position.y - r.size.y, r.size.x, r.size.y});
+            clips = true;
+        }
+        for (const Graphic* g : parts.graphics) {
+            if (g->IsEnabled()) g->Draw(list, context);
+        }
     }
     for (Transform* child : object.GetTransform().Children()) {
-        DrawTree(child->GetGameObject(), list, screenHeight);
+        DrawTree(child->GetGameObject(), list, context);
     }
     if (clips) list.PopClip();
 }

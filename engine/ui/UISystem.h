@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Types.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -39,7 +40,7 @@ public:
     int Order() const override { return 50; }
 
 private:
-    void DrawTree(GameObject& object, DrawList& list, float screenHeight);
+    void DrawTree(GameObject& object, DrawList& list, UIDrawContext context);
     int screenPass = 0;
     Vector2 screenSize{1280.0f, 720.0f};
     std::vector<Canvas*> canvases;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/platform/WindowEvents.h"
 
 namespace engine {
 namespace {
@@ -93,6 +94,12 @@ TEST(SdlInputSource, TurnsWindowEventsIntoInput) {
     engine.Frame(1.0f / 60);
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+
+    // The window loop hands its events to the window's listeners: input is one of them, and
+    // leaves the back key to the others.
+    EXPECT_FALSE(engine.GetSystem<WindowEvents>().Dispatch(Key(SDL_KEYDOWN, SDLK_ESCAPE)));
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::escape));
 }
 
 }  // namespace

@@ -74,4 +74,18 @@ TEST_F(Drawing, HiddenFadedAndMaskedElements) {
     EXPECT_EQ(Triangles(Draw()), 0);
 }
 
+// Graphics join their element when they first wake and leave when destroyed.
+TEST_F(Drawing, GraphicsAddedLaterOrRemovedAreDrawnAndHitAccordingly) {
+    engine::GameObject* late = Element("Late", {0, 0}, {50, 50}, nullptr, false);
+    late->SetActive(false);
+    auto* image = late->AddComponent<Image>();  // wakes only with its object
+    EXPECT_EQ(Triangles(Draw()), 0);
+    late->SetActive(true);
+    EXPECT_EQ(Triangles(Draw()), 2);
+    EXPECT_EQ(Events().Raycast({25, 25}), late);
+    engine::Object::DestroyImmediate(image);
+    EXPECT_EQ(Triangles(Draw()), 0);
+    EXPECT_EQ(Events().Raycast({25, 25}), nullptr);
+}
+
 }  // namespace
