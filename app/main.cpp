@@ -5,8 +5,8 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/WindowGame.h"
-#include "engine/core/Engine.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"

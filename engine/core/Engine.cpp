@@ -485,7 +485,8 @@ bool Engine::LoadSceneNow(const SceneEntry& entry, int buildIndex) {
     std::vector<GameObject*> roots;
     if (!sceneBuilder(entry, roots)) {
         // The half-built scene is thrown away; the current one goes on.
-        for (GameObject* root : roots) DestroyNow(*root);
+        for (GameObject* root : roots)
+            DestroyNow(*root);
         Log::Errorf("Scene '{}' was not loaded", entry.name);
         return false;
     }
@@ -494,7 +495,8 @@ bool Engine::LoadSceneNow(const SceneEntry& entry, int buildIndex) {
 }
 
 void Engine::SwapScene(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
-    while (!activeScene->roots.empty()) DestroyNow(*activeScene->roots.back());
+    while (!activeScene->roots.empty())
+        DestroyNow(*activeScene->roots.back());
     activeScene->loaded = false;
     activeScene.reset(new Scene(name, buildIndex, Scene::Kind::regular));
     for (GameObject* root : roots) {

@@ -148,6 +148,9 @@ void ParticleSystem::EmitOne() {
     p.lifetime = std::max(1e-3f, Pick(startLifetime));
     p.size = Pick(startSize) * startSizeMultiplier;
     p.rotation = Pick(startRotation);
+    // Only spinning emitters draw for it, so the others keep their sequence of numbers.
+    if (rotationSpeed.min != 0.0f || rotationSpeed.max != 0.0f)
+        p.angularVelocity = Pick(rotationSpeed);
     p.color = startColor;
     particles.push_back(p);
 }
@@ -160,6 +163,7 @@ void ParticleSystem::Simulate(float dt) {
         p.age += dt;
         p.velocity += fall * dt;
         p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
     }
     std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing) return;
@@ -222,12 +226,11 @@ void ParticleSystem::Draw(DrawContext& context) {
     const Matrix4& w = context.worldToScreen;
     const Vector2 unitX = Vector2(w[0]);
     const Vector2 unitY = Vector2(w[1]);
-    const Color tint = Multiply(material.color, Color::White());
     for (const Particle& p : particles) {
         const float life = p.age / p.lifetime;
         const float size = p.size * (1.0f + (endSizeFactor - 1.0f) * life);
         quad.size = {size, size};
-        quad.color = Multiply(Multiply(p.color, ColorAt(life)), tint);
+        quad.color = Tinted(Multiply(p.color, ColorAt(life)));
         if (quad.color.a <= 0.0f) continue;
         Affine2 place;
         const float c = std::cos(p.rotation * degrees);
@@ -248,13 +251,13 @@ void ParticleSystem::Draw(DrawContext& context) {
 Drawable::Bounds ParticleSystem::WorldBounds() const {
     const Vector2 at(GetTransform().Position());
     if (particles.empty()) return {at, at};
-    Bounds b{Vector2(1e30f), Vector2(-1e30f)};
+    Bounds b = Bounds::Empty();
     const Matrix4 m = GetTransform().LocalToWorldMatrix();
     for (const Particle& p : particles) {
         const Vector2 w = worldSpace ? p.position : Vector2(m * Vector4(p.position, 0.0f, 1.0f));
         const float r = p.size * std::max(1.0f, endSizeFactor);
-        b.min = glm::min(b.min, w - Vector2(r));
-        b.max = glm::max(b.max, w + Vector2(r));
+        b.Include(w - Vector2(r));
+        b.Include(w + Vector2(r));
     }
     return b;
 }
@@ -273,6 +276,7 @@ void ParticleSystem::Describe(FieldBuilder<Component>& f) {
         .Field("startSizeMultiplier", &ParticleSystem::startSizeMultiplier)
         .Field("startSpeedMultiplier", &ParticleSystem::startSpeedMultiplier)
         .Field("startRotation", &ParticleSystem::startRotation)
+        .Field("rotationSpeed", &ParticleSystem::rotationSpeed)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
         .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
