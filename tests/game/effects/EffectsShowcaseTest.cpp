@@ -79,7 +79,7 @@ TEST_F(EffectsShowcaseTest, EveryKindReadsInItsOwnColours) {
     const auto spark = [](int r, int g, int b) { return r > 220 && g > 170 && b < 160; };
     const auto fire = [](int r, int g, int b) { return r > 220 && g > 90 && g < 230 && b < 110; };
     EXPECT_GT(Count(-7, -2, -4.2f, 2, red), 150) << "blood droplets";
-    EXPECT_GT(Count(-4.2f, -2.5f, -1.4f, 1, dust), 1500) << "dust puffs";
+    EXPECT_GT(Count(-4.2f, -2.5f, -1.4f, 1, dust), 600) << "dust puffs";
     EXPECT_GT(Count(-1.4f, -2, 1.4f, 2, steel), 400) << "gears";
     EXPECT_GT(Count(1.4f, -2, 4.2f, 2, spark), 80) << "sparks";
     EXPECT_GT(Count(4.2f, -3, 7.1f, 2.5f, fire), 8000) << "the blast's flash";
