@@ -108,6 +108,8 @@ SoundPlayerInstance* EffectsManager::PlaySoundLoop(const std::string& name, Soun
     if (clip == sounds.end() || !soundInstnaceTemplate) return nullptr;
     SoundPlayerInstance* player = TakePlayer();
     if (player == nullptr) return nullptr;
+    // A recycled player may have been muted with the rest of a scene's sources.
+    if (player->audioSource) player->audioSource->mute = false;
     player->PlaySoundLoop(clip->second, s);
     return player;
 }

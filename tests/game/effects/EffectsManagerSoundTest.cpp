@@ -121,8 +121,16 @@ TEST_F(EffectsSoundTest, LoopsAndMusicKeepPlayingUntilStopped) {
     StartLevel();
     game::EffectsManager& effects = Effects();
     EXPECT_EQ(effects.PlaySoundLoop("no-such-sound", {}, 0.0f), nullptr);
+    // The menu mutes every source of its scene when it opens, pooled players among them.
+    SoundPlayerInstance* muted = effects.PlaySoundOnce("click", {}, 0.0f);
+    ASSERT_NE(muted, nullptr);
+    RunSeconds(effects.sounds.at("click")->Length() + 0.6f);
+    ASSERT_FALSE(muted->GetGameObject().ActiveSelf());
+    muted->audioSource->mute = true;
     effects.PlayMusic();
     ASSERT_TRUE(effects.musicPlayer);
+    EXPECT_EQ(effects.musicPlayer.Get(), muted);
+    EXPECT_FALSE(muted->audioSource->mute);
     SoundPlayerInstance* music = effects.musicPlayer.Get();
     effects.PlayMusic();
     EXPECT_EQ(effects.musicPlayer.Get(), music) << "one music player at most";
