@@ -1,7 +1,8 @@
 // A 1280x720 frame of 300 world sprites, 40 interface quads and 3 particle emitters drawn through
 // the engine's renderer (SDL's software renderer on a surface), against the same draw calls
 // issued straight to SDL: the same textures, corners computed by hand, one SDL_RenderGeometry
-// per sprite, per interface quad and per particle. Prints "render ratio <renderer over raw SDL>".
+// per sprite, per interface quad, per label and per particle (labels rendered once beforehand).
+// Prints "render ratio <renderer over raw SDL>".
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -11,12 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,6 +34,7 @@ constexpr int interfaceCount = 40;
 constexpr int emitterCount = 3;
 constexpr float cameraSize = 5.0f;
 constexpr float frameDelta = 1.0f / 60.0f;
+constexpr float labelSize = 22.0f;
 
 // One layout shared by both sides so they draw the same picture.
 struct WorldSprite {
@@ -38,9 +42,11 @@ struct WorldSprite {
     float x, y, angle, scale;
     SDL_Color tint;
 };
+enum class Element { panel, bar, label };
 struct InterfaceQuad {
     SDL_FRect rect;
-    bool image;
+    Element kind;
+    std::string text;
 };
 struct Layout {
     std::vector<WorldSprite> sprites;
@@ -64,7 +70,12 @@ Layout MakeLayout() {
     }
     for (int i = 0; i < interfaceCount; ++i) {
         const float col = static_cast<float>(i % 8), row = static_cast<float>(i / 8);
-        layout.quads.push_back({{20 + col * 155, 20 + row * 60, 140, 48}, i % 2 == 0});
+        const Element kind = i % 4 == 3   ? Element::label
+                             : i % 2 == 0 ? Element::panel
+                                          : Element::bar;
+        layout.quads.push_back({{20 + col * 155, 20 + row * 60, 140, 48},
+                                kind,
+                                kind == Element::label ? "Level " + std::to_string(i) : ""});
     }
     layout.emitters = {{-5, -3}, {0, -3}, {5, -3}};
     return layout;
@@ -111,13 +122,17 @@ void BM_Renderer(benchmark::State& state) {
         ConfigureEmitter(*go->AddComponent<engine::ParticleSystem>(), sprites[1]);
     }
     auto panel = engine::Resources::Load<engine::Sprite>("Sprites/Test/Panel");
-    renderer.AddScreenPass([&layout, panel](engine::DrawList& d) {
+    const engine::TextStyle labelStyle{engine::Font::Default(), labelSize, engine::Color::White(),
+                                       engine::TextAnchor::middle_center};
+    renderer.AddScreenPass([&layout, panel, labelStyle](engine::DrawList& d) {
         for (const InterfaceQuad& q : layout.quads) {
             const engine::ScreenRect r{q.rect.x, q.rect.y, q.rect.w, q.rect.h};
-            if (q.image) {
+            if (q.kind == Element::panel) {
                 d.Image(*panel, r, engine::Color::White(), engine::SpriteDrawMode::sliced, 0.25f);
-            } else {
+            } else if (q.kind == Element::bar) {
                 d.Quad(r, {0.94f, 0.14f, 0.24f, 0.8f});
+            } else {
+                d.Text(labelStyle, r, q.text);
             }
         }
     });
@@ -135,6 +150,11 @@ void BM_Renderer(benchmark::State& state) {
 }
 
 // The raw side: SDL calls made by hand.
+struct RawLabel {
+    SDL_Texture* texture = nullptr;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
 struct RawParticle {
     float x, y, vx, vy, age, size;
 };
@@ -165,6 +185,19 @@ void BM_RawSdl(benchmark::State& state) {
     SDL_Texture* white = SDL_CreateTextureFromSurface(r, engine::Texture::White()->Surface());
     SDL_Texture* dot = SDL_CreateTextureFromSurface(r, sprites[1]->texture->Surface());
     const float ppu = height / (2 * cameraSize);
+    std::vector<RawLabel> labels(layout.quads.size());
+    auto font = engine::Font::Default();
+    for (size_t k = 0; k < layout.quads.size(); ++k) {
+        const InterfaceQuad& q = layout.quads[k];
+        if (q.kind != Element::label) continue;
+        auto line = font->LineTexture(q.text, labelSize);
+        RawLabel& label = labels[k];
+        label.texture = SDL_CreateTextureFromSurface(r, line->Surface());
+        label.w = static_cast<float>(line->Width());
+        label.h = static_cast<float>(line->Height());
+        label.x = std::round(q.rect.x + (q.rect.w - label.w) / 2);
+        label.y = std::round(q.rect.y + (q.rect.h - font->LineHeight(labelSize)) / 2);
+    }
     std::vector<RawParticle> particles;
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> unit(0, 1);
@@ -211,9 +244,20 @@ void BM_RawSdl(benchmark::State& state) {
                 {cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
             RawQuad(r, dot, q, SDL_Color{255, 184, 0, 255}, 0, 0, 1, 1);
         }
-        // Interface: sliced panels as nine quads, solid bars as one.
-        for (const InterfaceQuad& q : layout.quads) {
-            if (!q.image) {
+        // Interface: sliced panels as nine quads, solid bars as one, labels as one quad of a
+        // line rendered beforehand.
+        for (size_t k = 0; k < layout.quads.size(); ++k) {
+            const InterfaceQuad& q = layout.quads[k];
+            if (q.kind == Element::label) {
+                const RawLabel& label = labels[k];
+                const SDL_FPoint p[4] = {{label.x, label.y},
+                                         {label.x + label.w, label.y},
+                                         {label.x + label.w, label.y + label.h},
+                                         {label.x, label.y + label.h}};
+                RawQuad(r, label.texture, p, SDL_Color{255, 255, 255, 255}, 0, 0, 1, 1);
+                continue;
+            }
+            if (q.kind == Element::bar) {
                 const SDL_FPoint p[4] = {{q.rect.x, q.rect.y},
                                          {q.rect.x + q.rect.w, q.rect.y},
                                          {q.rect.x + q.rect.w, q.rect.y + q.rect.h},
@@ -251,6 +295,8 @@ void BM_RawSdl(benchmark::State& state) {
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // No colour codes: the last line must read "render ratio ..." from its first character.
+    Collector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

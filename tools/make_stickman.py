@@ -283,6 +283,8 @@ def template():
          "customTransitions": [
              {"startStunt": "stunt_tuck", "endStunt": "stunt_spread",
               "transitionAnimation": "stunt_tuck_to_spread", "transitionTime": 0.25}]},
+        {"type": "StickmanAnimationCallbacks", "physicsAnimation": "#stickman",
+         "animationController": "#model", "physicsController": "#ragdoll"},
     ], "children": [animated_model()]}
     ragdoll = {"name": "Ragdoll", "id": "ragdoll", "components": [
         {"type": "StickmanPhysicsController",

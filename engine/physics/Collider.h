@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +10,7 @@ namespace engine {
 
 namespace physics_detail {
 struct Body;
+struct ReceiverCache;
 struct WorldImpl;
 }  // namespace physics_detail
 
@@ -56,9 +58,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    ~Collider() override;
 
 protected:
-    Collider() = default;
+    Collider();
     // Call after changing the geometry from code; field edits are picked up at the next step too.
     void MarkShapeChanged();
 
@@ -69,6 +72,7 @@ protected:
 
 private:
     bool registered = false;
+    std::unique_ptr<physics_detail::ReceiverCache> receivers;
 };
 
 }  // namespace engine

@@ -28,6 +28,9 @@ void Collider::Describe(FieldBuilder<Component>& f) {
         .Field("contactOffset", &Collider::contactOffset);
 }
 
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
 void Collider::OnEnable() {
     GetWorld().AddCollider(*this);
 }
@@ -50,8 +53,7 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
     if (body == nullptr || childIndex < 0 || !body->inWorld) return position;
     const btCollisionShape* shape = body->children[static_cast<size_t>(childIndex)].shape.get();
     if (shape == nullptr || !shape->isConvex()) return position;
-    const btTransform childWorld =
-        body->rb->getWorldTransform() * body->compound->getChildTransform(childIndex);
+    const btTransform childWorld = body->rb->getWorldTransform() * body->ChildTransform(childIndex);
     // The distance from a point (a sphere of radius zero) to the shape, with its nearest point.
     btSphereShape point(0);
     btVoronoiSimplexSolver simplex;
@@ -69,8 +71,7 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
 bool Collider::GetBounds(Vector3& min, Vector3& max) const {
     if (auto* world = FindWorld()) world->Resolve();
     if (body == nullptr || childIndex < 0 || !body->inWorld) return false;
-    const btTransform childWorld =
-        body->rb->getWorldTransform() * body->compound->getChildTransform(childIndex);
+    const btTransform childWorld = body->rb->getWorldTransform() * body->ChildTransform(childIndex);
     btVector3 lo, hi;
     body->children[static_cast<size_t>(childIndex)].shape->getAabb(childWorld, lo, hi);
     min = ToGlm(lo);

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -120,6 +121,8 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         ma |= 1u << b;
         mb |= 1u << a;
     }
+    w.filtersActive = std::any_of(w.layerMasks.begin(), w.layerMasks.end(),
+                                  [](std::uint32_t m) { return m != 0xFFFFFFFFu; });
     w.DropAllContacts();
 }
 

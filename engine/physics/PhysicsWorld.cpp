@@ -21,6 +21,11 @@ PhysicsWorld* PhysicsWorld::Find() {
     return engine ? engine->FindSystem<PhysicsWorld>() : nullptr;
 }
 
+void PhysicsWorld::Animate(float) {
+    const double fraction = Engine::Current().GetTime().accumulator / TimeState::fixedDelta;
+    impl->Interpolate(static_cast<float>(fraction));
+}
+
 long PhysicsWorld::StepCount() const {
     return impl->steps;
 }

@@ -20,6 +20,9 @@ public:
     ~PhysicsWorld() override;
 
     void FixedStep(float dt) override;
+    // Bodies with interpolation show a pose between their last two steps (or ahead of the last
+    // one) for the frame being drawn.
+    void Animate(float dt) override;
 
     // The current engine's world; Find does not create one.
     static PhysicsWorld& Get();

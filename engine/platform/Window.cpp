@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
@@ -28,6 +30,9 @@ struct LoopState {
     SDL_Window* window = nullptr;
     bool quit = false;
     bool focusPaused = false;
+    bool backPressed = false;  // the back key went down and no listener took it
+    int windowedWidth = 1280;  // the size to go back to from fullscreen
+    int windowedHeight = 720;
 };
 
 void SetPausedByWindow(LoopState& s, bool paused) {
@@ -36,8 +41,22 @@ void SetPausedByWindow(LoopState& s, bool paused) {
     s.engine.SetPaused(paused);
 }
 
+// Fullscreen on the desktop's resolution, and back to the window's last size (some window systems
+// leave the window at the screen's size otherwise).
+void ToggleFullscreen(LoopState& s) {
+    const bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (full) {
+        SDL_SetWindowFullscreen(s.window, 0);
+        SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+    } else {
+        SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
 void HandleEvent(LoopState& s, const SDL_Event& event) {
     const bool consumed = s.engine.GetSystem<WindowEvents>().Dispatch(event);
+    if (!consumed) s.engine.GetSystem<InputSystem>().Sdl().Push(event);
     switch (event.type) {
         case SDL_QUIT:
             s.quit = true;
@@ -55,13 +74,11 @@ void HandleEvent(LoopState& s, const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
             if (consumed || event.key.repeat != 0) break;
-            // Escape is the back key: it quits when nothing in the game took it.
+            // Escape is the back key: it quits unless the game takes it during the frame.
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                s.quit = true;
+                s.backPressed = true;
             } else if (event.key.keysym.sym == SDLK_F11) {
-                const bool full =
-                    (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                ToggleFullscreen(s);
             }
             break;
         default:
@@ -78,7 +95,10 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // The game is played in landscape on phones.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // No high-DPI back buffer: drawing pixels and input positions stay the same units.
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -102,6 +122,8 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
     renderer.SetDevice(std::move(device));
 
     LoopState state{engine, window};
+    state.windowedWidth = std::max(1, settings.width);
+    state.windowedHeight = std::max(1, settings.height);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
@@ -109,6 +131,8 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
         ++frame;
         if (settings.beforeFrame) settings.beforeFrame(frame);
         SDL_Event event;
+        WindowEvents& events = engine.GetSystem<WindowEvents>();
+        events.TakeBackKeyConsumed();
         while (SDL_PollEvent(&event) != 0)
             HandleEvent(state, event);
         if (state.quit) break;
@@ -122,6 +146,10 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
             SDL_WaitEventTimeout(nullptr, 100);
         } else {
             engine.Frame(delta);
+        }
+        if (state.backPressed) {
+            state.backPressed = false;
+            if (!events.TakeBackKeyConsumed()) break;
         }
         if (!paced) {
             // Without vsync, sleep to about 60 frames a second.

@@ -9,9 +9,13 @@ union SDL_Event;
 
 namespace engine {
 
-// Platform events of the window game as they arrive, for the systems that read them (input, the
-// interface). A listener returns true when it consumed the event: a consumed Escape (the back
-// key) does not quit the game. Headless runs have no window and deliver nothing.
+// Platform events of the window game as they arrive, for systems that want them raw (the input
+// system gets every event anyway). A listener returns true when it consumed the event.
+//
+// The back key (Escape) quits the window game unless something handles it: a listener that
+// consumes the key event, or game code that calls ConsumeBackKey() during the frame in which the
+// key went down (a dialog closing on the back key). Headless runs have no window and deliver
+// nothing.
 class WindowEvents : public EngineSystem {
 public:
     using Listener = std::function<bool(const SDL_Event&)>;
@@ -20,6 +24,15 @@ public:
     // True when a listener consumed the event.
     bool Dispatch(const SDL_Event& event);
 
+    // The back key went down this frame and something took it: the game does not quit.
+    void ConsumeBackKey() { backKeyConsumed = true; }
+    // Whether it was taken since the last call, and forgets it.
+    bool TakeBackKeyConsumed() {
+        const bool taken = backKeyConsumed;
+        backKeyConsumed = false;
+        return taken;
+    }
+
 private:
     struct Entry {
         int id;
@@ -27,6 +40,7 @@ private:
     };
     std::vector<Entry> listeners;
     int nextId = 1;
+    bool backKeyConsumed = false;
 };
 
 }  // namespace engine

@@ -12,9 +12,10 @@ namespace engine {
 Camera* Camera::Main() {
     Engine* engine = Engine::CurrentOrNull();
     if (engine == nullptr) return nullptr;
+    Renderer* renderer = engine->FindSystem<Renderer>();
+    if (renderer == nullptr) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : engine->FindObjectsOfType<Camera>()) {
-        if (!c->IsEnabled()) continue;
+    for (Camera* c : renderer->Cameras()) {
         if (c->GetGameObject().CompareTag("MainCamera")) return c;
         if (first == nullptr) first = c;
     }
@@ -51,11 +52,26 @@ Matrix4 Camera::WorldToScreenMatrix(Vector2 screen) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return Vector3(WorldToScreenMatrix(ScreenSize()) * Vector4(world, 1.0f));
+    const Vector2 size = ScreenSize();
+    Vector3 p(WorldToScreenMatrix(size) * Vector4(world, 1.0f));
+    p.y = size.y - p.y;  // from the bottom
+    return p;
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    return Vector3(glm::inverse(WorldToScreenMatrix(ScreenSize())) * Vector4(screen, 1.0f));
+    const Vector2 size = ScreenSize();
+    const Vector4 drawing(screen.x, size.y - screen.y, screen.z, 1.0f);
+    return Vector3(glm::inverse(WorldToScreenMatrix(size)) * drawing);
+}
+
+void Camera::OnEnable() {
+    Renderer::Current().Add(*this);
+}
+
+void Camera::OnDisable() {
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        if (Renderer* renderer = engine->FindSystem<Renderer>()) renderer->Remove(*this);
+    }
 }
 
 void Camera::Describe(FieldBuilder<Component>& f) {

@@ -11,7 +11,8 @@ namespace engine {
 // height in world units; the width follows the screen's aspect. Cameras draw in order of depth
 // (lowest first); each clears to its background colour unless clearBackground is off, and draws
 // the drawables whose object layer is in its culling mask.
-// Screen points are output pixels with the origin at the top-left corner and y down.
+// Screen points, as input reports them, are output pixels from the bottom-left corner with y up
+// (drawing works in pixels from the top-left corner; WorldToScreenMatrix gives those).
 class Camera : public Behaviour {
 public:
     float orthographicSize = 5.0f;
@@ -26,7 +27,8 @@ public:
     // Width over height of what the camera draws into (the renderer's output).
     float Aspect() const;
     Vector2 ScreenSize() const;
-    // World to output pixels for a screen of this size (z is kept as the distance along the view).
+    // World to drawing pixels (top-left origin, y down) for an output of this size; z is kept as
+    // the distance along the view.
     Matrix4 WorldToScreenMatrix(Vector2 screenSize) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     // The screen point's z is the distance in front of the camera, as in WorldToScreenPoint.
@@ -35,6 +37,10 @@ public:
     Vector2 HalfExtents() const;
 
     static void Describe(FieldBuilder<Component>& f);
+
+    // Cameras register with the renderer while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

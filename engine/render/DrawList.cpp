@@ -88,6 +88,13 @@ DrawList::Batch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture) {
 void DrawList::Append(const std::shared_ptr<Texture>& texture, const PackedVertex* v,
                       size_t vertexCount, const int* triangleIndices, size_t indexCount) {
     if (vertexCount == 0 || indexCount < 3) return;
+    // A body flung to infinity by a bad physics step draws nothing rather than garbage.
+    for (size_t i = 0; i < vertexCount; ++i) {
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || !std::isfinite(v[i].u) ||
+            !std::isfinite(v[i].v)) {
+            return;
+        }
+    }
     Batch& batch = BatchFor(texture);
     const int base = batch.vertexCount;
     vertices.insert(vertices.end(), v, v + vertexCount);

@@ -15,6 +15,14 @@ Vector2 DrawContext::ToScreen(const Vector3& world) const {
     return Vector2(worldToScreen * Vector4(world, 1.0f));
 }
 
+Drawable::Bounds Drawable::Bounds::OfRect(const Matrix4& m, Vector2 lo, Vector2 hi) {
+    Bounds b = Empty();
+    for (Vector2 c : {lo, Vector2(hi.x, lo.y), hi, Vector2(lo.x, hi.y)}) {
+        b.Include(Vector2(m * Vector4(c, 0.0f, 1.0f)));
+    }
+    return b;
+}
+
 void Drawable::OnEnable() {
     Renderer::Current().Add(*this);
     OnShow();

@@ -33,12 +33,25 @@ public:
 
     // The drawable's own material (a value: changing it touches no other drawable).
     Material& GetMaterial() { return material; }
+    // A colour times the material's colour.
+    Color Tinted(const Color& c) const {
+        return {c.r * material.color.r, c.g * material.color.g, c.b * material.color.b,
+                c.a * material.color.a};
+    }
 
     virtual void Draw(DrawContext& context) = 0;
     // The world rectangle covered (x, y minimum and maximum); drawables off camera are skipped.
     struct Bounds {
         Vector2 min{0.0f};
         Vector2 max{0.0f};
+        // Holds nothing yet: the first Include sets it.
+        static Bounds Empty() { return {Vector2(1e30f), Vector2(-1e30f)}; }
+        void Include(Vector2 p) {
+            min = glm::min(min, p);
+            max = glm::max(max, p);
+        }
+        // A rectangle of the drawable's own plane, placed in the world by the matrix.
+        static Bounds OfRect(const Matrix4& localToWorld, Vector2 lo, Vector2 hi);
     };
     virtual Bounds WorldBounds() const = 0;
 

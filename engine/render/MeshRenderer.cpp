@@ -26,8 +26,7 @@ void MeshRenderer::Draw(DrawContext& context) {
         Vertex& v = vertices[i];
         v.position = Vector2(m * Vector4(mesh.vertices[i], 1.0f));
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-        v.color = {c.r * material.color.r, c.g * material.color.g, c.b * material.color.b,
-                   c.a * material.color.a};
+        v.color = Tinted(c);
         // Mesh uv has v up; textures have v down.
         const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0.0f);
         const Vector2 moved = uv * material.mainTextureScale + material.mainTextureOffset;
@@ -41,14 +40,13 @@ void MeshRenderer::Draw(DrawContext& context) {
 
 Drawable::Bounds MeshRenderer::WorldBounds() const {
     const Matrix4 m = GetTransform().LocalToWorldMatrix();
-    Bounds b{Vector2(1e30f), Vector2(-1e30f)};
-    for (const Vector3& v : mesh.vertices) {
-        const Vector2 w(m * Vector4(v, 1.0f));
-        b.min = glm::min(b.min, w);
-        b.max = glm::max(b.max, w);
+    if (mesh.vertices.empty()) {
+        const Vector2 at(GetTransform().Position());
+        return {at, at};
     }
-    if (mesh.vertices.empty())
-        b = {Vector2(GetTransform().Position()), Vector2(GetTransform().Position())};
+    Bounds b = Bounds::Empty();
+    for (const Vector3& v : mesh.vertices)
+        b.Include(Vector2(m * Vector4(v, 1.0f)));
     return b;
 }
 

@@ -226,12 +226,11 @@ void ParticleSystem::Draw(DrawContext& context) {
     const Matrix4& w = context.worldToScreen;
     const Vector2 unitX = Vector2(w[0]);
     const Vector2 unitY = Vector2(w[1]);
-    const Color tint = Multiply(material.color, Color::White());
     for (const Particle& p : particles) {
         const float life = p.age / p.lifetime;
         const float size = p.size * (1.0f + (endSizeFactor - 1.0f) * life);
         quad.size = {size, size};
-        quad.color = Multiply(Multiply(p.color, ColorAt(life)), tint);
+        quad.color = Tinted(Multiply(p.color, ColorAt(life)));
         if (quad.color.a <= 0.0f) continue;
         Affine2 place;
         const float c = std::cos(p.rotation * degrees);
@@ -252,13 +251,13 @@ void ParticleSystem::Draw(DrawContext& context) {
 Drawable::Bounds ParticleSystem::WorldBounds() const {
     const Vector2 at(GetTransform().Position());
     if (particles.empty()) return {at, at};
-    Bounds b{Vector2(1e30f), Vector2(-1e30f)};
+    Bounds b = Bounds::Empty();
     const Matrix4 m = GetTransform().LocalToWorldMatrix();
     for (const Particle& p : particles) {
         const Vector2 w = worldSpace ? p.position : Vector2(m * Vector4(p.position, 0.0f, 1.0f));
         const float r = p.size * std::max(1.0f, endSizeFactor);
-        b.min = glm::min(b.min, w - Vector2(r));
-        b.max = glm::max(b.max, w + Vector2(r));
+        b.Include(w - Vector2(r));
+        b.Include(w + Vector2(r));
     }
     return b;
 }

@@ -49,6 +49,16 @@ void Renderer::Remove(Drawable& drawable) {
     std::erase(drawables, &drawable);
 }
 
+void Renderer::Add(Camera& camera) {
+    if (std::find(cameras.begin(), cameras.end(), &camera) == cameras.end()) {
+        cameras.push_back(&camera);
+    }
+}
+
+void Renderer::Remove(Camera& camera) {
+    std::erase(cameras, &camera);
+}
+
 void Renderer::BeginFrame() {
     screen.Clear();
 }
@@ -65,12 +75,11 @@ void Renderer::EndFrame() {
 void Renderer::DrawFrame(RenderDevice& into) {
     target = &into;
     stats = {};
-    std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
-    std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
+    cameraOrder = cameras;
+    std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty() || !cameras.front()->clearBackground) into.Clear(Color::Black());
-    for (Camera* camera : cameras)
+    if (cameraOrder.empty() || !cameraOrder.front()->clearBackground) into.Clear(Color::Black());
+    for (Camera* camera : cameraOrder)
         DrawCamera(*camera, into);
 
     // The interface, over the world.

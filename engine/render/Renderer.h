@@ -58,9 +58,13 @@ public:
 
     const RenderStats& Stats() const { return stats; }
 
-    // Drawables register themselves while enabled.
+    // Drawables and cameras register themselves while enabled.
     void Add(Drawable& drawable);
     void Remove(Drawable& drawable);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    // Enabled cameras, in the order they were enabled.
+    const std::vector<Camera*>& Cameras() const { return cameras; }
 
     // The renderer of the current engine.
     static Renderer& Current();
@@ -71,6 +75,8 @@ private:
     std::unique_ptr<RenderDevice> device;
     RenderDevice* target = nullptr;  // the device being drawn into during DrawFrame
     std::vector<Drawable*> drawables;
+    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameraOrder;
     struct SortEntry {
         Drawable* drawable;
         float depth;

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -9,21 +12,21 @@
 namespace engine {
 namespace {
 
+// Reads an array of numbers; a malformed one is logged and leaves `out` as it was.
 bool ReadFloats(const nlohmann::json& settings, const char* key, float* out, size_t count,
                 const std::string& file) {
     if (!settings.contains(key)) return true;
     const auto& v = settings[key];
-    if (!v.is_array() || v.size() != count) {
+    const bool numbers =
+        v.is_array() && v.size() == count && std::all_of(v.begin(), v.end(), [](const auto& n) {
+            return n.is_number() && std::isfinite(n.template get<float>());
+        });
+    if (!numbers) {
         Log::Errorf("{}: {}: expected an array of {} numbers", file, key, count);
         return false;
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number()) {
-            Log::Errorf("{}: {}: expected an array of {} numbers", file, key, count);
-            return false;
-        }
+    for (size_t i = 0; i < count; ++i)
         out[i] = v[i].get<float>();
-    }
     return true;
 }
 

@@ -17,8 +17,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
     DrawList::SpriteQuad quad;
     quad.sprite = sprite.get();
     quad.size = DrawnSize();
-    quad.color = {color.r * material.color.r, color.g * material.color.g,
-                  color.b * material.color.b, color.a * material.color.a};
+    quad.color = Tinted(color);
     quad.flipX = flipX;
     quad.flipY = flipY;
     quad.mode = drawMode;
@@ -36,15 +35,7 @@ Drawable::Bounds SpriteRenderer::WorldBounds() const {
     const Vector2 ext = glm::max(glm::abs(lo), glm::abs(hi));
     const Vector2 localMin(flipX ? -ext.x : lo.x, flipY ? -ext.y : lo.y);
     const Vector2 localMax(flipX ? ext.x : hi.x, flipY ? ext.y : hi.y);
-    const Matrix4 m = GetTransform().LocalToWorldMatrix();
-    Bounds b{Vector2(1e30f), Vector2(-1e30f)};
-    for (Vector2 c :
-         {localMin, Vector2(localMax.x, localMin.y), localMax, Vector2(localMin.x, localMax.y)}) {
-        const Vector2 w(m * Vector4(c, 0.0f, 1.0f));
-        b.min = glm::min(b.min, w);
-        b.max = glm::max(b.max, w);
-    }
-    return b;
+    return Bounds::OfRect(GetTransform().LocalToWorldMatrix(), localMin, localMax);
 }
 
 void SpriteRenderer::Describe(FieldBuilder<Component>& f) {

@@ -32,8 +32,7 @@ void TextMesh::Draw(DrawContext& context) {
     Placed placed;
     if (!f || !Place(*this, *f, placed)) return;
     const Affine2 plane = context.PlaneOf(GetTransform());
-    const Color tint{color.r * material.color.r, color.g * material.color.g,
-                     color.b * material.color.b, color.a * material.color.a};
+    const Color tint = Tinted(color);
     for (const auto& line : placed.layout.lines) {
         std::shared_ptr<Texture> texture = f->LineTexture(line.text, fontSize);
         if (!texture) continue;
@@ -55,17 +54,10 @@ Drawable::Bounds TextMesh::WorldBounds() const {
     const Vector2 at(GetTransform().Position());
     Placed placed;
     if (!f || !Place(*this, *f, placed)) return {at, at};
-    const Matrix4 m = GetTransform().LocalToWorldMatrix();
     const Vector2 size = placed.layout.size * placed.scale;
-    Bounds b{Vector2(1e30f), Vector2(-1e30f)};
-    for (Vector2 c :
-         {placed.topLeft, placed.topLeft + Vector2(size.x, 0),
-          placed.topLeft + Vector2(size.x, -size.y), placed.topLeft - Vector2(0, size.y)}) {
-        const Vector2 w(m * Vector4(c, 0.0f, 1.0f));
-        b.min = glm::min(b.min, w);
-        b.max = glm::max(b.max, w);
-    }
-    return b;
+    return Bounds::OfRect(GetTransform().LocalToWorldMatrix(),
+                          placed.topLeft - Vector2(0.0f, size.y),
+                          placed.topLeft + Vector2(size.x, 0.0f));
 }
 
 void TextMesh::Describe(FieldBuilder<Component>& f) {

@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
 #include "game/stickman/StickmanPhysicsController.h"
@@ -178,6 +179,21 @@ void StickmanAnimationController::GeneratePoseConvertionInfo() {
     initializationPoseConvertionGroup.convertionInfos = std::move(infos);
 }
 
+void StickmanAnimationCallbacks::Describe(engine::FieldBuilder<engine::Component>& f) {
+    using C = StickmanAnimationCallbacks;
+    f.Field("physicsAnimation", &C::physicsAnimation)
+        .Field("animationController", &C::animationController)
+        .Field("physicsController", &C::physicsController)
+        .Message("JumpFinalAnimationEvent", &C::JumpFinalAnimationEvent);
+}
+
+void StickmanAnimationCallbacks::JumpFinalAnimationEvent() {
+    const float now = engine::Time::GameTime();
+    if (lastJumpFinalTime >= 0.0f && now < lastJumpFinalTime + 0.1f) return;
+    lastJumpFinalTime = now;
+}
+
 }  // namespace game
 
 WRECKWAY_REGISTER_COMPONENT_AS(game::StickmanAnimationController, "StickmanAnimationController")
+WRECKWAY_REGISTER_COMPONENT_AS(game::StickmanAnimationCallbacks, "StickmanAnimationCallbacks")

@@ -105,4 +105,20 @@ private:
     std::string lastPlayedStuntAnimation = "[none]";
 };
 
+// Sits beside the animator and notes when the final jump event of a clip arrives (at most once
+// per 0.1 s); nothing else follows from it.
+class StickmanAnimationCallbacks : public engine::Behaviour {
+public:
+    engine::Ref<StickmanPhysicsAnimation> physicsAnimation;
+    engine::Ref<StickmanAnimationController> animationController;
+    engine::Ref<engine::Behaviour> physicsController;
+
+    static void Describe(engine::FieldBuilder<engine::Component>& f);
+    void JumpFinalAnimationEvent();
+    float LastJumpFinalTime() const { return lastJumpFinalTime; }
+
+private:
+    float lastJumpFinalTime = -1.0f;
+};
+
 }  // namespace game

@@ -147,6 +147,14 @@ void StickmanPlayer::ResetPlayer() {
     driver->useAutoGrab = false;
     driver->physicsController->UseComponentFunc<engine::Collider>(
         [](engine::Collider& collider) { collider.SetEnabled(false); });
+    // Without colliders the hidden bodies would fall for ever (and a body without shapes has no
+    // inertia to keep its joints stable); they wait, held still, until the next hand-over wakes
+    // them.
+    driver->physicsController->ApplyRbFuncToAllLimbs([](engine::Rigidbody& body) {
+        body.SetVelocity(engine::Vector3(0.0f));
+        body.SetAngularVelocity(engine::Vector3(0.0f));
+        body.SetKinematic(true);
+    });
     // The camera follower is retargeted once the camera subsystem exists.
 }
 

@@ -165,12 +165,13 @@ void InGameCanvas::Update() {
         }
         isGasing = true;
         ShowGasButton(false);
-        ShowDismountButton(true);
+        if (!directionSelected) ShowDismountButton(true);
     } else if (level != nullptr) {
         level->VehicleInput(0.0f);
     }
     if (isGasing) {
-        ShowDismountButton(true);
+        // Once a direction is taken the control stays hidden, as its release asked.
+        if (!directionSelected) ShowDismountButton(true);
         if (level != nullptr) level->VehicleInput(1.0f);
     }
 }
@@ -241,6 +242,7 @@ void InGameCanvas::DismountPressDown() {
 
 void InGameCanvas::SelectDismountDirection() {
     if (IInGameLevel* level = IInGameLevel::Get()) level->SelectDismountDirection();
+    directionSelected = true;
     ShowDismountButton(false);
 }
 

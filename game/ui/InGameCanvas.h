@@ -135,6 +135,7 @@ private:
     void PurchaseLevel(engine::Ref<ScrollButton> button);
     static void ReloadActiveScene();
 
+    bool directionSelected = false;
     // The run's money, kept for the doubled-reward offer.
     std::int32_t lastRunMoney = 0;
 };

@@ -50,6 +50,20 @@ btScalar DampingFromDrag(float drag, float dt) {
 
 }  // namespace
 
+void PoseInOwner(const Transform& owner, const std::vector<Transform*>& chain,
+                 const Vector3& center, Vector3& position, Quaternion& rotation) {
+    Vector3 scale = owner.LossyScale();
+    position = Vector3(0.0f);
+    rotation = IdentityRotation();
+    for (size_t k = chain.size(); k-- > 0;) {
+        const Transform& t = *chain[k];
+        position += rotation * (scale * t.LocalPosition());
+        rotation = rotation * t.LocalRotation();
+        scale *= t.LocalScale();
+    }
+    position += rotation * (scale * center);
+}
+
 WorldImpl* FindWorld() {
     Engine* engine = Engine::CurrentOrNull();
     if (engine == nullptr) return nullptr;
@@ -96,6 +110,7 @@ WorldImpl::WorldImpl() {
     // Both hooks find their colliders through user pointers and pass anything else through, so
     // other Bullet worlds in the process are unaffected.
     gCompoundCompoundChildShapePairCallback = &WorldImpl::ChildPairFilter;
+    gCompoundChildShapePairCallback = &WorldImpl::ChildPairFilter;
     gContactAddedCallback = &WorldImpl::MaterialCallback;
 }
 
@@ -133,6 +148,15 @@ bool WorldImpl::ChildPairFilter(const btCollisionShape* a, const btCollisionShap
     auto* cb = static_cast<Collider*>(b->getUserPointer());
     if (ca == nullptr || cb == nullptr || ca->body == nullptr) return true;
     return ca->body->world->CollidersMayTouch(*ca, *cb);
+}
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    const Body* ba = WorldImpl::BodyOfObject(a);
+    const Body* bb = WorldImpl::BodyOfObject(b);
+    if (ba == nullptr || bb == nullptr || !ba->direct || !bb->direct) return true;
+    if (!ba->world->FiltersActive()) return true;
+    return ba->world->CollidersMayTouch(*ba->colliders[0], *bb->colliders[0]);
 }
 
 bool WorldImpl::MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
@@ -235,6 +259,10 @@ void WorldImpl::RemoveRigidbody(Rigidbody& r) {
     }
     r.registered = false;
     EraseValue(rigidbodies, &r);
+    // Triggers that moved with it are static until the next resolve finds them a body.
+    for (auto& b : bodies) {
+        if (b->attachedRigidbody == &r && b->rigidbody != &r) b->attachedRigidbody = nullptr;
+    }
     if (r.body) DeleteBody(r.body);
     r.body = nullptr;
     structureDirty = true;
@@ -400,8 +428,15 @@ bool WorldImpl::ChildMoved(const Body& body) const {
             expected = child.chain[k];
         }
         if (c.GetShape() != child.built) return true;
-        if (&c.GetTransform() != body.ownerTransform || !child.chain.empty()) {
+        if (!child.chain.empty()) {
+            // Moved or scaled inside the body by code.
             if (c.GetTransform().LossyScale() != child.builtScale) return true;
+            Vector3 p;
+            Quaternion q;
+            PoseInOwner(*body.ownerTransform, child.chain, child.built.center, p, q);
+            if (Differs(p, child.builtLocalPosition) || Differs(q, child.builtLocalRotation)) {
+                return true;
+            }
         }
     }
     return false;
@@ -425,9 +460,12 @@ void WorldImpl::Rebuild(Body& body) {
     btVector3 inertia(0, 0, 0);
     BuildChildren(body, mass, inertia);
 
+    body.direct = body.colliders.size() == 1 &&
+                  body.compound->getChildTransform(0) == btTransform::getIdentity();
     btCollisionShape* shape = body.colliders.empty()
                                   ? static_cast<btCollisionShape*>(emptyShape.get())
-                                  : body.compound.get();
+                              : body.direct ? body.children[0].shape.get()
+                                            : body.compound.get();
     if (!hadBody) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         body.rb = std::make_unique<btRigidBody>(info);
@@ -494,8 +532,6 @@ void WorldImpl::BuildChildren(Body& body, btScalar totalMass, btVector3& inertia
     std::vector<ChildShape> children;
     std::vector<Collider*> kept;
     std::vector<btTransform> locals;
-    const Vector3 ownerPosition = body.ownerTransform->Position();
-    const Quaternion ownerInverse = glm::inverse(body.ownerTransform->Rotation());
     const bool moving = body.kind == BodyKind::dynamic || body.kind == BodyKind::kinematic;
     for (Collider* c : body.colliders) {
         ChildShape child;
@@ -511,9 +547,8 @@ void WorldImpl::BuildChildren(Body& body, btScalar totalMass, btVector3& inertia
         for (const Transform* p = &t; p != nullptr && p != body.ownerTransform; p = p->Parent()) {
             child.chain.push_back(const_cast<Transform*>(p));
         }
-        const Vector3 centre = t.TransformPoint(child.built.center);
-        child.builtLocalPosition = ownerInverse * (centre - ownerPosition);
-        child.builtLocalRotation = ownerInverse * t.Rotation();
+        PoseInOwner(*body.ownerTransform, child.chain, child.built.center, child.builtLocalPosition,
+                    child.builtLocalRotation);
         child.shape->setUserPointer(c);
         locals.push_back(MakeTransform(child.builtLocalPosition, child.builtLocalRotation));
         c->childIndex = static_cast<int>(kept.size());

@@ -18,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 class Joint;
 class Rigidbody;
 class WheelCollider;
@@ -89,6 +90,12 @@ struct Body {
     btVector3 goodVelocity{0, 0, 0};
     btVector3 goodAngularVelocity{0, 0, 0};
     btVector3 preStepVelocity{0, 0, 0};
+    // The pose before the last step and the pose it reached, for interpolation.
+    Vector3 previousPosition{0.0f};
+    Quaternion previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 steppedPosition{0.0f};
+    Quaternion steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool interpolating = false;
     // A MovePosition / MoveRotation waiting for the next step.
     bool hasMove = false;
     Vector3 movePosition{0.0f};
@@ -102,7 +109,13 @@ struct Body {
     int appliedConstraints = -1;
     std::vector<int> layers;  // collider layers at build time (by child)
 
+    // A lone collider at the body's frame is given to Bullet as it is, without a compound.
+    bool direct = false;
+
     btTransform OwnerPose() const;
+    btTransform ChildTransform(int index) const {
+        return direct ? btTransform::getIdentity() : compound->getChildTransform(index);
+    }
     void SetFromOwnerPose(const Vector3& p, const Quaternion& q, bool teleport);
 };
 
@@ -152,9 +165,25 @@ struct ContactRecord {
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger = false;
+    long seen = 0;                   // the step that last found the pair touching
+    bool fresh = true;               // found for the first time this step
     Vector3 relativeVelocity{0.0f};  // of b relative to a
     Vector3 impulseOnA{0.0f};
     std::vector<ContactPoint> pointsOnA;  // normals pointing towards a
+};
+
+// The behaviours that hear a collider's contacts: those on its object and on its body's object,
+// physics components left out. Kept until either object's components change.
+struct ReceiverCache {
+    std::vector<Ref<Behaviour>> behaviours;
+    const void* key[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+// Bodies of single colliders meet without a compound, so the collider filter that runs for
+// compound children runs here for them.
+struct FilteringDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
 struct WorldImpl {
@@ -162,7 +191,7 @@ struct WorldImpl {
     ~WorldImpl();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -190,7 +219,7 @@ struct WorldImpl {
     float lastDt = 0.02f;
 
     using ContactMap = std::unordered_map<PairKey, ContactRecord, PairKeyHash>;
-    ContactMap contacts;  // touching pairs of the last step
+    ContactMap contacts;  // touching pairs, kept from step to step
 
     // Membership.
     void AddCollider(Collider& c);
@@ -206,6 +235,9 @@ struct WorldImpl {
     // Filters.
     bool LayersCollide(int a, int b) const;
     bool PairIgnored(const Collider& a, const Collider& b) const;
+    // False while every layer meets every layer and no pair is ignored: nothing to filter.
+    bool FiltersActive() const { return filtersActive || !ignoredPairs.empty(); }
+    bool filtersActive = false;
     bool CollidersMayTouch(const Collider& a, const Collider& b) const;
     void SetIgnored(Collider& a, Collider& b, bool ignore);
     void DropContactsOf(Body& body);
@@ -221,6 +253,8 @@ struct WorldImpl {
 
     // The step.
     void Step(float dt);
+    // fraction: how far the frame is into the next step (0..1).
+    void Interpolate(float fraction);
 
     void Rebuild(Body& body);
     void BuildChildren(Body& body, btScalar totalMass, btVector3& inertia);
@@ -241,9 +275,18 @@ struct WorldImpl {
     void GuardNonFinite();
     void UpdateJointsBeforeStep(float dt);
     void CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken);
-    void CollectContacts(ContactMap& now);
-    void DeliverEvents(ContactMap& now, std::vector<std::pair<Ref<Joint>, float>>& broken);
+    void CollectContacts();
+    void DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken);
+    static const std::vector<Ref<Behaviour>>& ReceiversOf(const Collider& c);
 };
+
+// Where a compound child sits in its owner's unscaled frame, composed from the local transforms
+// between them so that it carries no world-space rounding far from the origin.
+void PoseInOwner(const Transform& owner, const std::vector<Transform*>& chain,
+                 const Vector3& center, Vector3& position, Quaternion& rotation);
+// Whether two poses differ by more than float rounding.
+bool Differs(const Vector3& a, const Vector3& b);
+bool Differs(const Quaternion& a, const Quaternion& b);
 
 // The world a component belongs to, if its engine has one.
 WorldImpl* FindWorld();

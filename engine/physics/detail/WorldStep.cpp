@@ -16,19 +16,6 @@ namespace {
 
 enum Phase { enter, stay, exit };
 
-bool Differs(const Vector3& a, const Vector3& b) {
-    const Vector3 d = glm::abs(a - b);
-    const float scale = 1.0f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)});
-    return std::max({d.x, d.y, d.z}) > 1e-5f * scale;
-}
-
-bool Differs(const Quaternion& a, const Quaternion& b) {
-    const auto maxAbs = [](const Quaternion& q) {
-        return std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
-    };
-    return std::min(maxAbs(a - b), maxAbs(a + b)) > 1e-6f;
-}
-
 // The joint frame: X along axis, Y along the secondary axis made square to it.
 Quaternion FrameRotation(Vector3 axis, Vector3 secondary) {
     if (!(glm::length(axis) > 1e-6f)) axis = Vector3(1.0f, 0.0f, 0.0f);
@@ -48,31 +35,42 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     return Vector3(d(v.x, s.x), d(v.y, s.y), d(v.z, s.z));
 }
 
-void AddBehaviours(const GameObject& go, std::vector<Ref<Behaviour>>& out) {
-    for (const auto& comp : go.Components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-    }
+// Physics components answer no hooks: contacts between plain props cost no deliveries.
+bool Hears(const Component& c) {
+    return dynamic_cast<const Collider*>(&c) == nullptr &&
+           dynamic_cast<const Rigidbody*>(&c) == nullptr &&
+           dynamic_cast<const Joint*>(&c) == nullptr;
 }
 
-// Behaviours on the collider's object and on the object of the body it moves with.
-std::vector<Ref<Behaviour>> Receivers(const Collider& c) {
-    std::vector<Ref<Behaviour>> out;
-    AddBehaviours(c.GetGameObject(), out);
-    if (Rigidbody* r = c.AttachedRigidbody(); r && &r->GetGameObject() != &c.GetGameObject()) {
-        AddBehaviours(r->GetGameObject(), out);
+void AddBehaviours(const GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& comp : go.Components()) {
+        auto* b = dynamic_cast<Behaviour*>(comp.get());
+        if (b != nullptr && Hears(*b)) out.emplace_back(b);
     }
-    return out;
 }
 
 template <class F>
-void Send(const Collider& c, F&& call) {
-    for (auto& ref : Receivers(c)) {
+void Send(const std::vector<Ref<Behaviour>>& receivers, F&& call) {
+    for (const auto& ref : receivers) {
         Behaviour* b = ref.Get();
         if (b != nullptr && b->WasAwakened() && b->IsActiveAndEnabled()) call(*b);
     }
 }
 
 }  // namespace
+
+bool Differs(const Vector3& a, const Vector3& b) {
+    const Vector3 d = glm::abs(a - b);
+    const float scale = 1.0f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)});
+    return std::max({d.x, d.y, d.z}) > 1e-5f * scale;
+}
+
+bool Differs(const Quaternion& a, const Quaternion& b) {
+    const auto maxAbs = [](const Quaternion& q) {
+        return std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
+    };
+    return std::min(maxAbs(a - b), maxAbs(a + b)) > 1e-6f;
+}
 
 void JointBuild::Add(std::unique_ptr<btTypedConstraint> constraint) {
     auto fb = std::make_unique<btJointFeedback>();
@@ -250,13 +248,13 @@ void WorldImpl::SyncFromTransforms() {
         }
         const Vector3 p = t.Position();
         const Quaternion q = t.Rotation();
-        if (!Differs(p, body.lastPosition) && !Differs(q, body.lastRotation)) continue;
         if (!IsFinite(p) || !IsFinite(q)) {
             Log::Errorf("'{}' was moved to a non-finite pose; its body stays where it was",
                         body.owner->GetName());
             t.SetPositionAndRotation(body.lastPosition, body.lastRotation);
             continue;
         }
+        if (!Differs(p, body.lastPosition) && !Differs(q, body.lastRotation)) continue;
         switch (body.kind) {
             case BodyKind::dynamic:
                 body.SetFromOwnerPose(p, q, true);
@@ -279,13 +277,46 @@ void WorldImpl::SyncFromTransforms() {
 void WorldImpl::WriteToTransforms() {
     for (Body* body : dynamicBodies) {
         if (body->kind != BodyKind::dynamic || !body->owner || !body->rb->isActive()) continue;
-        const btTransform t = body->rb->getWorldTransform() *
-                              btTransform(btQuaternion::getIdentity(), ToBt(-body->com));
-        const Vector3 p = ToGlm(t.getOrigin());
+        const btTransform& t = body->rb->getWorldTransform();
+        const Vector3 p = ToGlm(t.getOrigin() - t.getBasis() * ToBt(body->com));
         const Quaternion q = ToGlm(t.getRotation());
+        body->previousPosition = body->interpolating ? body->steppedPosition : body->lastPosition;
+        body->previousRotation = body->interpolating ? body->steppedRotation : body->lastRotation;
+        body->steppedPosition = p;
+        body->steppedRotation = q;
+        body->interpolating = body->rigidbody->interpolation != RigidbodyInterpolation::none;
         body->ownerTransform->SetPositionAndRotation(p, q);
         body->lastPosition = p;
         body->lastRotation = q;
+    }
+}
+
+void WorldImpl::Interpolate(float fraction) {
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    for (Body* body : dynamicBodies) {
+        if (!body->interpolating || body->kind != BodyKind::dynamic || !body->owner) continue;
+        // Moved by code since the step: the code's pose stands.
+        Transform& t = *body->ownerTransform;
+        if (Differs(t.Position(), body->lastPosition) ||
+            Differs(t.Rotation(), body->lastRotation)) {
+            body->interpolating = false;
+            continue;
+        }
+        // A body at rest shows where it stopped.
+        const float f = body->rb->isActive() ? fraction : 1.0f;
+        Vector3 p;
+        Quaternion q;
+        if (body->rigidbody->interpolation == RigidbodyInterpolation::interpolate) {
+            // The frame shows the step that has just ended being reached gradually.
+            p = glm::mix(body->previousPosition, body->steppedPosition, f);
+            q = glm::slerp(body->previousRotation, body->steppedRotation, f);
+        } else {
+            p = body->steppedPosition + ToGlm(body->rb->getLinearVelocity()) * (f * lastDt);
+            q = body->steppedRotation;
+        }
+        t.SetPositionAndRotation(p, q);
+        body->lastPosition = t.Position();
+        body->lastRotation = t.Rotation();
     }
 }
 
@@ -295,9 +326,13 @@ void WorldImpl::GuardNonFinite() {
     for (Body* body : dynamicBodies) {
         if (body->kind != BodyKind::dynamic) continue;
         btRigidBody& rb = *body->rb;
-        const bool sound = IsFinite(rb.getWorldTransform()) && IsFinite(rb.getLinearVelocity()) &&
-                           IsFinite(rb.getAngularVelocity()) &&
-                           rb.getActivationState() != DISABLE_SIMULATION;
+        // One sum is non-finite when any of its terms is.
+        const btTransform& t = rb.getWorldTransform();
+        const btMatrix3x3& basis = t.getBasis();
+        const btScalar sum = (t.getOrigin() + basis[0] + basis[1] + basis[2] +
+                              rb.getLinearVelocity() + rb.getAngularVelocity())
+                                 .dot(btVector3(1, 1, 1));
+        const bool sound = std::isfinite(sum) && rb.getActivationState() != DISABLE_SIMULATION;
         if (sound) {
             const float maxSpin = body->rigidbody->maxAngularVelocity;
             const btScalar spin = rb.getAngularVelocity().length();
@@ -356,15 +391,35 @@ void WorldImpl::Step(float dt) {
     WriteToTransforms();
     std::vector<std::pair<Ref<Joint>, float>> broken;
     CheckJointBreaks(broken);
-    ContactMap now;
-    CollectContacts(now);
-    DeliverEvents(now, broken);
+    CollectContacts();
+    DeliverEvents(broken);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Contacts
 
-void WorldImpl::CollectContacts(ContactMap& now) {
+const std::vector<Ref<Behaviour>>& WorldImpl::ReceiversOf(const Collider& c) {
+    auto& slot = const_cast<Collider&>(c).receivers;
+    if (!slot) slot = std::make_unique<ReceiverCache>();
+    ReceiverCache& cache = *slot;
+    const GameObject& own = c.GetGameObject();
+    const Rigidbody* r = c.AttachedRigidbody();
+    const GameObject* carrier = r && &r->GetGameObject() != &own ? &r->GetGameObject() : nullptr;
+    const auto last = [](const GameObject* go) -> const void* {
+        return go && !go->Components().empty() ? go->Components().back().get() : nullptr;
+    };
+    const void* key[4] = {reinterpret_cast<const void*>(own.Components().size()), last(&own),
+                          carrier, last(carrier)};
+    if (!std::equal(key, key + 4, cache.key)) {
+        std::copy(key, key + 4, cache.key);
+        cache.behaviours.clear();
+        AddBehaviours(own, cache.behaviours);
+        if (carrier) AddBehaviours(*carrier, cache.behaviours);
+    }
+    return cache.behaviours;
+}
+
+void WorldImpl::CollectContacts() {
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -373,6 +428,11 @@ void WorldImpl::CollectContacts(ContactMap& now) {
         Body* b0 = BodyOfObject(m->getBody0());
         Body* b1 = BodyOfObject(m->getBody1());
         if (b0 == nullptr || b1 == nullptr) continue;
+        // Two lone colliders nobody listens to: nothing to report.
+        if (b0->direct && b1->direct && ReceiversOf(*b0->colliders[0]).empty() &&
+            ReceiversOf(*b1->colliders[0]).empty()) {
+            continue;
+        }
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
@@ -388,30 +448,36 @@ void WorldImpl::CollectContacts(ContactMap& now) {
             }
             const PairKey key(c0->InstanceId(), c1->InstanceId());
             const bool zeroIsA = c0->InstanceId() == key.low;
-            auto [it, fresh] = now.try_emplace(key);
+            auto [it, added] = contacts.try_emplace(key);
             ContactRecord& rec = it->second;
-            if (fresh) {
+            if (added) {
                 rec.a.Reset(zeroIsA ? c0 : c1);
                 rec.b.Reset(zeroIsA ? c1 : c0);
+            }
+            if (rec.seen != steps) {
+                // First point of the pair in this step.
+                rec.fresh = added || rec.seen != steps - 1;
+                rec.seen = steps;
                 rec.trigger = trigger;
                 const btVector3 v0 = b0->preStepVelocity;
                 const btVector3 v1 = b1->preStepVelocity;
                 rec.relativeVelocity = ToGlm(zeroIsA ? v1 - v0 : v0 - v1);
+                rec.impulseOnA = Vector3(0.0f);
+                rec.pointsOnA.clear();
             }
             if (trigger) continue;
             // Bullet's normal points from body 1 to body 0; impulses act on body 0 along it.
             const btScalar sign = zeroIsA ? 1 : -1;
-            const btVector3 normal = pt.m_normalWorldOnB * sign;
             const btVector3 impulse = pt.m_normalWorldOnB * pt.getAppliedImpulse() +
                                       pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                                       pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
             rec.impulseOnA += ToGlm(impulse * sign);
             ContactPoint cp;
             cp.point = ToGlm(zeroIsA ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-            cp.normal = ToGlm(normal);
+            cp.normal = ToGlm(pt.m_normalWorldOnB * sign);
             cp.separation = static_cast<float>(pt.getDistance());
-            cp.thisCollider = rec.a.Get();
-            cp.otherCollider = rec.b.Get();
+            cp.thisCollider = zeroIsA ? c0 : c1;
+            cp.otherCollider = zeroIsA ? c1 : c0;
             rec.pointsOnA.push_back(cp);
         }
     }
@@ -421,6 +487,10 @@ void WorldImpl::Deliver(const ContactRecord& rec, int phase) {
     Collider* a = rec.a.Get();
     Collider* b = rec.b.Get();
     if (a == nullptr || b == nullptr) return;
+    if (ReceiversOf(*a).empty() && ReceiversOf(*b).empty()) return;
+    // Copies: a hook may add or remove components.
+    const std::vector<Ref<Behaviour>> hearA = ReceiversOf(*a);
+    const std::vector<Ref<Behaviour>> hearB = ReceiversOf(*b);
     if (rec.trigger) {
         const auto hook = [phase](Collider& other) {
             return [phase, ref = Ref<Collider>(&other)](Behaviour& receiver) {
@@ -431,8 +501,8 @@ void WorldImpl::Deliver(const ContactRecord& rec, int phase) {
                 }
             };
         };
-        Send(*a, hook(*b));
-        if (rec.a && rec.b) Send(*b, hook(*a));
+        Send(hearA, hook(*b));
+        if (rec.a && rec.b) Send(hearB, hook(*a));
         return;
     }
     const auto make = [&rec](Collider& self, Collider& other, bool sideA) {
@@ -461,25 +531,32 @@ void WorldImpl::Deliver(const ContactRecord& rec, int phase) {
             if (phase == exit) receiver.OnCollisionExit(collision);
         };
     };
-    const Collision forA = make(*a, *b, true);
-    Send(*a, hook(forA));
-    if (!rec.a || !rec.b) return;
-    const Collision forB = make(*b, *a, false);
-    Send(*b, hook(forB));
+    if (!hearA.empty()) {
+        const Collision forA = make(*a, *b, true);
+        Send(hearA, hook(forA));
+    }
+    if (!hearB.empty() && rec.a && rec.b) {
+        const Collision forB = make(*b, *a, false);
+        Send(hearB, hook(forB));
+    }
 }
 
-void WorldImpl::DeliverEvents(ContactMap& now, std::vector<std::pair<Ref<Joint>, float>>& broken) {
-    std::vector<std::pair<ContactRecord, int>> events;
-    events.reserve(now.size() + contacts.size());
-    for (const auto& [key, rec] : contacts) {
-        if (now.find(key) == now.end()) events.emplace_back(rec, exit);
+void WorldImpl::DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken) {
+    // Pairs not found this step have ended. Hooks never add or remove pairs, so the others are
+    // heard straight from the map.
+    std::vector<ContactRecord> ended;
+    for (auto it = contacts.begin(); it != contacts.end();) {
+        if (it->second.seen == steps) {
+            ++it;
+        } else {
+            ended.push_back(std::move(it->second));
+            it = contacts.erase(it);
+        }
     }
-    for (const auto& [key, rec] : now) {
-        events.emplace_back(rec, contacts.find(key) == contacts.end() ? enter : stay);
-    }
-    contacts = std::move(now);
-    for (const auto& [rec, phase] : events)
-        Deliver(rec, phase);
+    for (const auto& [key, rec] : contacts)
+        Deliver(rec, rec.fresh ? enter : stay);
+    for (const ContactRecord& rec : ended)
+        Deliver(rec, exit);
 
     for (auto& [ref, value] : broken) {
         Joint* j = ref.Get();

@@ -105,7 +105,7 @@ TEST(PhysicsContacts, TriggersReportEnterStayExitAndDoNotCollide) {
     TestWorld w;
     w.Ground();
     GameObject* zone = GameObject::Create("Water");
-    zone->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    zone->GetTransform().SetPosition(Vector3(0.0f, 1.5f, 0.0f));
     auto* box = zone->AddComponent<BoxCollider>();
     box->size = Vector3(4.0f, 1.0f, 4.0f);
     box->isTrigger = true;

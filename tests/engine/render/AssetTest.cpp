@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -29,12 +31,12 @@ TEST(RenderAssets, SvgSpriteReadsItsSettingsAndScalesWithTheRaster) {
 TEST(RenderAssets, MissingOrBrokenImagesAreLoggedAndGiveNothing) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<Sprite>("Sprites/Test/NoSuchSprite"));
-    const std::string broken = testing::TempDir() + "/broken.png";
+    const std::string broken =
+        testing::TempDir() + "/broken-" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(Files::WriteAtomic(broken, "not a png"));
     EXPECT_FALSE(Sprite::Load(broken));
     ASSERT_EQ(log.CountLevel(LogLevel::error), 1);
-    EXPECT_NE(log.Entries().back().text.find("broken.png\" couldn't be decoded"),
-              std::string::npos);
+    EXPECT_NE(log.Entries().back().text.find(".png\" couldn't be decoded"), std::string::npos);
 }
 
 TEST(RenderAssets, FontsFolderHoldsTheRussianFontWithCyrillicGlyphs) {
@@ -64,4 +66,40 @@ TEST(RenderAssets, TextLayoutWrapsBetweenWordsAndAligns) {
     layout.Align(TextAnchor::lower_right, {300, 200});
     EXPECT_NEAR(layout.lines[1].offset.x + layout.lines[1].width, 300.0f, 0.01f);
     EXPECT_NEAR(layout.lines[2].offset.y + font->LineHeight(20), 200.0f, 0.01f);
+}
+
+TEST(RenderAssets, BadSpriteSettingsFallBackToDefaultsAndMissingSpritesNameTheField) {
+    const std::string dir = testing::TempDir() + "/render-assets-" + std::to_string(::getpid());
+    ASSERT_TRUE(Files::CreateDirectories(dir));
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#ef233c"/></svg>)";
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/Odd.svg", svg));
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/Odd.sprite.json",
+                                   R"({"pivot": [0, "low"], "pixelsPerUnit": -3, "border": 5})"));
+    {
+        LogCapture log;
+        auto sprite = Sprite::Load(dir + "/Odd.svg");
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->pivot, Vector2(0.5f, 0.5f));
+        EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 100.0f);
+        EXPECT_FALSE(sprite->HasBorder());
+        EXPECT_EQ(log.CountLevel(LogLevel::error), 3) << "pivot, pixelsPerUnit and border";
+    }
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/Odd.sprite.json", "{not json"));
+    {
+        LogCapture log;
+        EXPECT_TRUE(Sprite::Load(dir + "/Odd.svg"));
+        EXPECT_EQ(log.CountLevel(LogLevel::error), 1);
+    }
+
+    Engine engine;
+    std::vector<GameObject*> roots;
+    EXPECT_FALSE(SceneLoader::BuildFromJson(Json::parse(R"({"objects": [{"name": "Crate",
+        "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Test/NoSuchCrate"}]}]})"),
+                                            "crates.json", roots));
+    const std::string& fault = SceneLoader::LastFault();
+    EXPECT_NE(fault.find("crates.json"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("Crate"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("sprite"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("Sprites/Test/NoSuchCrate"), std::string::npos) << fault;
 }

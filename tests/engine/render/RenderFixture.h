@@ -56,7 +56,7 @@ protected:
     // The pixel of a world point.
     std::uint32_t WorldPixel(engine::Vector2 world) {
         const engine::Vector3 s = camera->WorldToScreenPoint({world, 0});
-        return PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+        return PixelAt(static_cast<int>(s.x), static_cast<int>(height - s.y));
     }
 
     static constexpr std::uint32_t red = 0xff0000ffu;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/null/NullRenderDevice.h"
 
@@ -74,9 +77,12 @@ TEST_F(RenderFixture, CameraSizeIsHalfTheVisibleHeight) {
     const Vector3 s = camera->WorldToScreenPoint({1, 1, 0});
     EXPECT_NEAR(s.x, 160, 1e-3);
     EXPECT_NEAR(s.y, 90, 1e-3);
+    // Screen points count from the bottom-left corner, as input reports them.
     const Vector3 w = camera->ScreenToWorldPoint({0, 0, 10});
     EXPECT_NEAR(w.x, 1 - 2.5f * 320 / 180, 1e-3);
-    EXPECT_NEAR(w.y, 1 + 2.5f, 1e-3);
+    EXPECT_NEAR(w.y, 1 - 2.5f, 1e-3);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    EXPECT_NEAR(camera->WorldToScreenPoint({1, 1 + 2.5f, 0}).y, 180, 1e-3);
     EXPECT_EQ(Camera::Main(), camera);
 }
 
@@ -252,4 +258,49 @@ TEST(Renderer, HeadlessFramesBuildTheGeometryWithoutAWindow) {
     EXPECT_EQ(r.Stats().batches, 1) << "one texture, one batch";
     EXPECT_EQ(r.Device().DrawCalls(), 1);
     EXPECT_EQ(r.ScreenSize(), Vector2(1280, 720));
+}
+
+TEST_F(RenderFixture, CamerasDrawByDepthEachWithItsCullingMask) {
+    // The world camera leaves out layer 5; an overlay camera draws only layer 5, without clearing.
+    camera->cullingMask = ~(1 << 5);
+    AddSprite(Solid(red));
+    SpriteRenderer* marker = AddSprite(Solid(blue), {10, 0, 0});
+    marker->GetGameObject().SetLayer(5);
+    auto* overlayObject = GameObject::Create("Overlay");
+    overlayObject->GetTransform().SetPosition({10, 0, -10});
+    auto* overlay = overlayObject->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->clearBackground = false;
+    overlay->cullingMask = 1 << 5;
+    overlay->orthographicSize = 10;  // the marker is half as big on screen
+    EXPECT_EQ(PixelAt(160, 90), blue);
+    EXPECT_EQ(PixelAt(160 - 6, 90), red) << "the world shows around the overlay's marker";
+    EXPECT_EQ(Camera::Main(), camera) << "the first enabled camera without a main tag";
+    overlay->depth = -1;  // now drawn first, and covered by the world camera's clear
+    EXPECT_EQ(PixelAt(160, 90), red);
+    overlayObject->SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), overlay);
+}
+
+TEST_F(RenderFixture, NonFinitePlacesDrawNothingAndBreakNothing) {
+    AddSprite(Solid(white));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    SpriteRenderer* lost = AddSprite(Solid(red), {nan, 0, 0});
+    SpriteRenderer* far = AddSprite(Solid(red), {0, 0, 0});
+    far->GetTransform().SetLocalScale({inf, 1, 1});
+    lost->sortingOrder = far->sortingOrder = 1;
+    EXPECT_EQ(WorldPixel({0, 0}), white);
+    // A mesh whose vertex and texture offset went bad, through the repeating-texture path.
+    auto* water = GameObject::Create("Water")->AddComponent<MeshRenderer>();
+    water->mesh = Mesh::Grid({2, 2}, 2, 1);
+    water->mesh.vertices[4].y = inf;
+    water->mesh.uv[1].x = nan;
+    water->material.mainTextureOffset = {0.5f, 0};
+    water->sortingOrder = 2;
+    EXPECT_EQ(WorldPixel({-0.25f, 0}), white);
+    renderer().AddScreenPass([nan](DrawList& d) {
+        d.Quad(ScreenRect{nan, 0, 10, 10}, {1, 0, 0, 1});
+    });
+    EXPECT_EQ(WorldPixel({0, 0}), white);
 }

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -25,7 +29,7 @@ void BuildShowcase(Engine& engine) {
     auto russian = Resources::Load<Font>("Fonts/Russian");
     engine.GetSystem<Renderer>().AddScreenPass([panel, russian](DrawList& d) {
         d.Image(*panel, {40, 40, 460, 150}, Color::White(), SpriteDrawMode::sliced, 0.5f);
-        d.Text({nullptr, 40, Color::White(), TextAnchor::middle_center}, {40, 40, 460, 80},
+        d.Text({nullptr, 34, Color::White(), TextAnchor::middle_center}, {40, 40, 460, 80},
                "Stickman Wreckway");
         d.Text({russian, 34, {1.0f, 0.85f, 0.2f, 1.0f}, TextAnchor::middle_center},
                {40, 105, 460, 70}, "Съешь же ещё этих булок");
@@ -48,12 +52,17 @@ TEST(RenderScreenshot, ShowcaseSceneDrawsToA1280x720Png) {
     const RenderStats& stats = engine.GetSystem<Renderer>().Stats();
     EXPECT_EQ(stats.drawables, 12) << "every enabled drawable, the disabled crate left out";
 
-    const std::string path = testing::TempDir() + "/render-showcase.png";
+    // WRECKWAY_SHOWCASE_PNG keeps the picture where it can be looked at.
+    const char* keep = std::getenv("WRECKWAY_SHOWCASE_PNG");
+    const std::string path =
+        keep ? std::string(keep)
+             : testing::TempDir() + "/render-showcase-" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(CaptureScreenshot(engine, path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
+    if (!keep) std::remove(path.c_str());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 1280);
     EXPECT_EQ(image->h, 720);

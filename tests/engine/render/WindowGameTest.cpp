@@ -1,75 +1,42 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 #include "app/WindowGame.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VirtualDisplay.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 
 using namespace engine;
 
 namespace {
 
-// A virtual X display for the length of a test.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
-        number = 90 + static_cast<int>(::getpid() % 400);
-        const std::string display = ":" + std::to_string(number);
-        pid = ::fork();
-        if (pid == 0) {
-            ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!std::filesystem::exists(socket)) return;
-        const char* old = std::getenv("DISPLAY");
-        if (old != nullptr) previous = old;
-        ::setenv("DISPLAY", display.c_str(), 1);
-        ready = true;
-    }
-    ~VirtualDisplay() {
-        if (previous.empty()) {
-            ::unsetenv("DISPLAY");
-        } else {
-            ::setenv("DISPLAY", previous.c_str(), 1);
-        }
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-    bool ready = false;
-
-private:
-    int number = 0;
-    pid_t pid = -1;
-    std::string previous;
-};
-
+// Counts frames and pauses and what input showed it, as game code sees them. With
+// `takeBackKeys` it handles that many back-key presses (a dialog closing on the back key).
 class FrameCounter : public Behaviour {
 public:
     int frames = 0;
     int pauses = 0;
-    void Update() override { ++frames; }
+    int clicks = 0;
+    Vector3 clickedAt{0.0f};
+    int takeBackKeys = 0;
+    void Update() override {
+        ++frames;
+        if (Input::GetMouseButtonDown(0)) {
+            ++clicks;
+            clickedAt = Input::MousePosition();
+        }
+        if (Input::GetKeyDown(KeyCode::escape) && takeBackKeys > 0) {
+            --takeBackKeys;
+            Engine::Current().GetSystem<WindowEvents>().ConsumeBackKey();
+        }
+    }
     void OnApplicationPause(bool paused) override {
         if (paused) ++pauses;
     }
@@ -92,11 +59,15 @@ void PushClick(int x, int y) {
     Push(e);
 }
 
+// A key pressed and let go.
 void PushKey(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
+    Push(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
     Push(e);
 }
 
@@ -119,14 +90,11 @@ TEST(WindowGame, RunsFramesTakesAScriptedClickAndQuitsOnEscape) {
         Sprite::Create(Texture::White(), {0.5f, 0.5f}, 1.0f);
     auto* counter = GameObject::Create("Counter")->AddComponent<FrameCounter>();
 
-    // What an interface listener sees of the click.
-    int clicks = 0;
-    Vector2 clickedAt(0);
+    // Raw listeners see every event before input does.
+    int rawClicks = 0;
     engine.GetSystem<WindowEvents>().AddListener([&](const SDL_Event& e) {
-        if (e.type != SDL_MOUSEBUTTONUP) return false;
-        ++clicks;
-        clickedAt = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        return true;
+        if (e.type == SDL_MOUSEBUTTONUP) ++rawClicks;
+        return false;
     });
     bool pausedDuringFocusLoss = false;
     Uint32 centre = 0;
@@ -134,7 +102,7 @@ TEST(WindowGame, RunsFramesTakesAScriptedClickAndQuitsOnEscape) {
     WindowSettings settings;
     settings.maxFrames = 600;  // a safety net: Escape should end it long before
     settings.beforeFrame = [&](long frame) {
-        if (frame == 10) PushClick(640, 360);
+        if (frame == 10) PushClick(640, 300);
         if (frame == 20) PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
         if (frame == 21) pausedDuringFocusLoss = engine.IsPaused();
         if (frame == 22) PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -149,44 +117,50 @@ TEST(WindowGame, RunsFramesTakesAScriptedClickAndQuitsOnEscape) {
         }
         if (frame == 30) PushKey(SDLK_ESCAPE);
     };
-    const int code = RunWindowLoop(engine, settings);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(clickedAt, Vector2(640, 360));
+    EXPECT_EQ(RunWindowLoop(engine, settings), 0);
+    EXPECT_EQ(rawClicks, 1);
+    EXPECT_EQ(counter->clicks, 1);
+    // Input counts from the bottom of the 720-pixel window.
+    EXPECT_EQ(counter->clickedAt, Vector3(640, 420, 0));
     EXPECT_TRUE(pausedDuringFocusLoss);
-    EXPECT_EQ(centre, 0xffffffffu);
-    EXPECT_NE(corner, 0xffffffffu);
     EXPECT_FALSE(engine.IsPaused());
     EXPECT_EQ(counter->pauses, 1);
-    // Thirty frames ran, less the paused ones; then Escape ended it.
+    EXPECT_EQ(centre, 0xffffffffu);
+    EXPECT_NE(corner, 0xffffffffu);
+    // Thirty frames less the paused ones, the last with Escape in it.
     EXPECT_GE(counter->frames, 25);
-    EXPECT_LT(counter->frames, 31);
+    EXPECT_LE(counter->frames, 30);
     EXPECT_GT(engine.GetSystem<Renderer>().Stats().drawables, 0);
     EXPECT_FALSE(engine.GetSystem<Renderer>().Device().Draws()) << "the window's device is gone";
 }
 
-TEST(WindowGame, ConsumedBackKeyDoesNotQuitButClosingTheWindowDoes) {
+TEST(WindowGame, BackKeyTheGameHandlesDoesNotQuitAndClosingTheWindowDoes) {
     VirtualDisplay display;
     if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
-    Engine engine;
-    auto* counter = GameObject::Create("Counter")->AddComponent<FrameCounter>();
-    engine.GetSystem<WindowEvents>().AddListener([](const SDL_Event& e) {
-        return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;  // a dialog closes
-    });
-    WindowSettings settings;
-    settings.width = 640;
-    settings.height = 360;
-    settings.maxFrames = 600;
-    settings.beforeFrame = [](long frame) {
-        if (frame == 5) PushKey(SDLK_ESCAPE);
-        if (frame == 15) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
+    struct Case {
+        int takeBackKeys;
+        long expectedFrames;
     };
-    EXPECT_EQ(RunWindowLoop(engine, settings), 0);
-    EXPECT_EQ(counter->frames, 14);
+    // Escape at frames 5 and 10, the window closed before frame 15.
+    for (const Case c : {Case{0, 5}, Case{1, 10}, Case{2, 14}}) {
+        Engine engine;
+        auto* counter = GameObject::Create("Counter")->AddComponent<FrameCounter>();
+        counter->takeBackKeys = c.takeBackKeys;
+        WindowSettings settings;
+        settings.width = 640;
+        settings.height = 360;
+        settings.maxFrames = 600;
+        settings.beforeFrame = [](long frame) {
+            if (frame == 5 || frame == 10) PushKey(SDLK_ESCAPE);
+            if (frame == 15) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        };
+        EXPECT_EQ(RunWindowLoop(engine, settings), 0);
+        EXPECT_EQ(counter->frames, c.expectedFrames) << c.takeBackKeys << " back keys handled";
+    }
 }
 
 TEST(WindowGame, TheAppEntryQuitsWhenTheGameAsksTo) {
@@ -202,4 +176,26 @@ TEST(WindowGame, TheAppEntryQuitsWhenTheGameAsksTo) {
     auto* quitter = GameObject::Create("Quitter")->AddComponent<Quitter>();
     EXPECT_EQ(app::RunWindowGame(engine, {}), 0);
     EXPECT_EQ(quitter->frames, 8);
+}
+
+TEST(WindowGame, F11TogglesFullscreenAndTheRendererFollowsTheNewSize) {
+    VirtualDisplay display;
+    if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
+    Engine engine;
+    std::vector<Vector2> sizes;
+    WindowSettings settings;
+    settings.width = 640;
+    settings.height = 360;
+    settings.maxFrames = 40;
+    settings.beforeFrame = [&](long frame) {
+        if (frame == 5 || frame == 20) PushKey(SDLK_F11);
+        if (frame == 4 || frame == 19 || frame == 39) {
+            sizes.push_back(engine.GetSystem<Renderer>().ScreenSize());
+        }
+    };
+    EXPECT_EQ(RunWindowLoop(engine, settings), 0);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0], Vector2(640, 360));
+    EXPECT_EQ(sizes[1], Vector2(1280, 720)) << "the whole virtual screen";
+    EXPECT_EQ(sizes[2], Vector2(640, 360));
 }

@@ -224,3 +224,23 @@ TEST_F(StickmanTest, JumpPushesEveryLimbAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StickmanTest, StandingJumpTakesOffOnItsAnimationEvent) {
+    StickmanPlayer* player = Spawn({0, 0, 0});
+    Frames(30);
+    StickmanPhysicsAnimation& driver = Driver(*player);
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    player->ResetPlayer();  // back to the animated stickman
+    driver.JumpFromPosition({1, 1}, 400.0f);
+    EXPECT_NEAR(Model(*player).animator->GetFloat("JumpFromPositionDirection"), 0.5f, 1e-5);
+    Frames(20);
+    EXPECT_FALSE(ragdoll.GetLimb("head")->spriteRenderer->IsEnabled());  // not yet
+    Frames(40);  // past the take-off frame of the clip
+    EXPECT_TRUE(ragdoll.GetLimb("head")->spriteRenderer->IsEnabled());
+    EXPECT_GT(ragdoll.GetLimb("spine1")->rb->Velocity().x, 0.5f);
+    EXPECT_EQ(Model(*player).animator->CurrentStateName(0), "stunt_stretch_0");
+}
+
+}  // namespace

@@ -229,3 +229,77 @@ TEST_F(StickmanTest, MirroredPosesSteerUpperArmsAndFeetFromTheOtherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StickmanTest, HandsGrabAndLetGoOfGraspableThings) {
+    StickmanPlayer* player = Spawn({0, 10, 0});
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    ASSERT_EQ(ragdoll.grabLimbs.size(), 2u);
+    // A bar with no body of its own, right where the hands are.
+    auto* bar = engine::GameObject::Create("Bar");
+    bar->SetLayer(10);
+    bar->GetTransform().SetPosition(ragdoll.grabLimbs[0].grabPoint->Position());
+    bar->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.1f, 1});
+    Frames(2);
+    EXPECT_TRUE(ragdoll.isGrabbing());
+    GrabLimb& hand = ragdoll.grabLimbs[0];
+    ASSERT_TRUE(hand.connectionHJ);
+    ASSERT_NE(bar->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(bar->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_EQ(hand.connectionHJ->connectedBody.Get(), bar->GetComponent<engine::Rigidbody>());
+    Frames(1);
+    EXPECT_EQ(effects.Count("swoosh"), 1);  // on the step after the grab
+
+    // The stickman hangs from the bar instead of falling.
+    Frames(30);
+    EXPECT_GT(ragdoll.GetLimb("spine0")->GetTransform().Position().y, 8.0f);
+
+    // Letting go: the same bar is not taken again until the delay has passed, however close.
+    ragdoll.Ungrab();
+    engine::Rigidbody& barBody = *bar->GetComponent<engine::Rigidbody>();
+    auto holdBarAtHand = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            barBody.SetPosition(hand.grabPoint->Position());
+            Frames(1);
+        }
+    };
+    holdBarAtHand(30);  // 0.5 s
+    EXPECT_FALSE(hand.connectionHJ);
+    EXPECT_EQ(hand.state, GrabLimbState::none);
+    holdBarAtHand(30);  // 1 s
+    EXPECT_TRUE(hand.connectionHJ);
+}
+
+TEST_F(StickmanTest, AGripThatBreaksIsLost) {
+    StickmanPlayer* player = Spawn({0, 10, 0});
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    ragdoll.grabBreakForce = 1.0f;  // far less than the stickman's weight
+    ragdoll.grabBreakTorque = 1.0f;
+    auto* bar = engine::GameObject::Create("Bar");
+    bar->SetLayer(10);
+    bar->GetTransform().SetPosition(ragdoll.grabLimbs[0].grabPoint->Position());
+    bar->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.1f, 1});
+    Frames(1);
+    EXPECT_TRUE(ragdoll.isGrabbing());
+    Frames(6);
+    EXPECT_FALSE(ragdoll.isGrabbing());
+    for (const GrabLimb& hand : ragdoll.grabLimbs)
+        EXPECT_FALSE(hand.connectionHJ);
+}
+
+TEST_F(StickmanTest, PlacementOffsetsAreMeasuredOnce) {
+    StickmanPlayer* player = Spawn({0, 3, 0});
+    StickmanAnimationController& model = Model(*player);
+    StickmanPoseConvertionInfoGroup& group = model.initializationPoseConvertionGroup;
+    ASSERT_EQ(group.convertionInfos.size(), 14u);
+    group.convertionInfos[0].relativePosition = {9, 9, 9};
+    model.GeneratePoseConvertionInfo();  // already measured: kept
+    EXPECT_EQ(group.convertionInfos[0].relativePosition, engine::Vector3(9, 9, 9));
+    group.convertionInfos.clear();
+    model.GeneratePoseConvertionInfo();
+    EXPECT_EQ(group.convertionInfos.size(), 14u);
+    EXPECT_LT(glm::length(group.convertionInfos[0].relativePosition), 1e-3f);
+}
+
+}  // namespace
