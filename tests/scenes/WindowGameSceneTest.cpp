@@ -31,9 +31,9 @@ TEST(WindowGameScene, ClickingTheDialogsYesButtonAnswersItAndEscapeQuits) {
     if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
     engine::Engine engine;
     ASSERT_TRUE(engine::SceneLoader::InstallBuildList(engine));
-    const int scene = engine.FindBuildIndex("InterfaceTestbed");
-    ASSERT_GE(scene, 0);
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    // A test scene, loaded by name: it has no place in the build list.
+    ASSERT_TRUE(engine.LoadSceneNow(
+        engine::SceneEntry{"InterfaceTestbed", "Scenes/InterfaceTestbed.json"}));
 
     engine::WindowSettings settings;  // 1280×720, as the game opens
     settings.maxFrames = 900;
