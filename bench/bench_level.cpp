@@ -68,7 +68,8 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    engine::DataFolder::Set((std::filesystem::temp_directory_path() / "wreckway-bench-level").string());
+    engine::DataFolder::Set(
+        (std::filesystem::temp_directory_path() / "wreckway-bench-level").string());
     constexpr int frames = 600;  // ten seconds of the run: the ride, the throw and the tumble
     std::vector<double> game;
     std::vector<double> physics;
@@ -94,13 +95,13 @@ int main() {
                 world.FixedStep(engine::Time::FixedDeltaTime());
             physics.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         }
-        std::printf("run %d: %d frames in %.3f s, %ld physics steps alone in %.3f s\n", run,
-                    frames, game.back(), steps, physics.back());
+        std::printf("run %d: %d frames in %.3f s, %ld physics steps alone in %.3f s\n", run, frames,
+                    game.back(), steps, physics.back());
     }
     const double g = Median(game);
     const double p = Median(physics);
-    std::printf("game frames per second %.0f, physics-alone frames per second %.0f\n",
-                frames / g, frames / p);
+    std::printf("game frames per second %.0f, physics-alone frames per second %.0f\n", frames / g,
+                frames / p);
     std::printf("level ratio %.2f\n", g / p);
     return 0;
 }

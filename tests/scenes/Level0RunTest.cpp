@@ -20,6 +20,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MapEditorManager.h"
 #include "game/flow/RaceStatsManager.h"
+#include "game/flow/Ramp.h"
 #include "game/flow/SlowmotionManager.h"
 #include "game/services/PrefKeys.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
@@ -204,6 +205,30 @@ TEST(Level0Run, SweepOfDismountTimingsAndAngles) {
     EXPECT_GT(earnings.size(), 10u);
     EXPECT_GT(completed, 0);
     EXPECT_GT(failed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh install starts with the ramp at half height; the slider moves it at once and the next
+// load of the level keeps it.
+TEST(Level0Run, TheRampSliderMovesTheRampAndIsRememberedForTheNextLoad) {
+    Level0Run run;
+    ASSERT_TRUE(run.Load());
+    run.engine.Frame(1.0f / 60.0f);
+    game::MapEditorManager* map = game::MapEditorManager::instance.Get();
+    ASSERT_NE(map, nullptr);
+    const engine::Transform& slope = *map->ramp->rampSlope;
+    EXPECT_NEAR(slope.LocalScale().y, 1.0f * 0.4229065f, 1e-5f);  // halfway from 0.6 to 1.4
+    game::InGameCanvas::instance->OnRampHeightSliderChange(1.0f);
+    EXPECT_NEAR(slope.LocalScale().y, 1.4f * 0.4229065f, 1e-5f);
+
+    engine::Preferences::Reload();
+    ASSERT_TRUE(run.engine.LoadSceneNow(1));
+    run.engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(game::MapEditorManager::instance->ramp->rampSlope->LocalScale().y,
+                1.4f * 0.4229065f, 1e-5f);
 }
 
 }  // namespace
