@@ -232,3 +232,24 @@ TEST(Level0Run, TheRampSliderMovesTheRampAndIsRememberedForTheNextLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in main menu's level button starts level 0 through the level-button rules.
+TEST(Level0Run, TheMainMenusLevelButtonStartsLevelZero) {
+    Level0Run run;
+    ASSERT_TRUE(engine::SceneLoader::InstallBuildList(run.engine));
+    ASSERT_TRUE(run.engine.LoadSceneNow(0));
+    run.engine.Frame(1.0f / 60.0f);
+    engine::GameObject* button = engine::GameObject::Find("Level 0");
+    ASSERT_NE(button, nullptr);
+    Level0Run::Pointer(0, engine::PointerPhase::down, button);
+    run.engine.Frame(1.0f / 60.0f);
+    Level0Run::Pointer(0, engine::PointerPhase::up, button);
+    for (int i = 0; i < 5; ++i)
+        run.engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(run.engine.ActiveScene().Name(), "Level0");
+    EXPECT_NE(game::GameController::instance.Get(), nullptr);
+}
+
+}  // namespace
