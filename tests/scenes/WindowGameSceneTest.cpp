@@ -31,9 +31,7 @@ TEST(WindowGameScene, ClickingTheDialogsYesButtonAnswersItAndEscapeQuits) {
     if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
     engine::Engine engine;
     ASSERT_TRUE(engine::SceneLoader::InstallBuildList(engine));
-    const int scene = engine.FindBuildIndex("InterfaceTestbed");
-    ASSERT_GE(scene, 0);
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    ASSERT_TRUE(engine.LoadSceneNow({"InterfaceTestbed", "Scenes/InterfaceTestbed.json"}));
 
     engine::WindowSettings settings;  // 1280×720, as the game opens
     settings.maxFrames = 900;
