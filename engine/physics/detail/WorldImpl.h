@@ -106,6 +106,7 @@ struct Body {
     float appliedDrag = -1.0f;
     float appliedAngularDrag = -1.0f;
     bool appliedGravity = true;
+    bool appliedDetectCollisions = true;
     int appliedConstraints = -1;
     std::vector<int> layers;  // collider layers at build time (by child)
 

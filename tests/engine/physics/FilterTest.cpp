@@ -40,6 +40,12 @@ TEST(PhysicsFilters, IgnoredColliderPairsSwitchOffAndOnAtRunTime) {
     w.Steps(10);
     EXPECT_LT(ball->Position().y, 0.3f);  // sinking into the ground
     Physics::IgnoreCollision(*ballCollider, *groundCollider, false);
+    // A body that detects no collisions passes through everything, until it detects again.
+    ball->detectCollisions = false;
+    ball->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    w.Steps(40);
+    EXPECT_LT(ball->Position().y, -0.5f);
+    ball->detectCollisions = true;
     ball->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
     ball->SetVelocity(Vector3(0.0f));
     w.Steps(60);
