@@ -38,13 +38,8 @@ EffectsManager::ParticleEffect::ParticleEffect(std::string templateName, float d
 }
 
 engine::GameObject* EffectsManager::ParticleEffect::Template() {
-    if (!prefab) {
-        prefab.Reset(engine::Resources::LoadTemplate(resourcesTemplateName));
-        if (!prefab && !reportedMissing) {
-            reportedMissing = true;
-            engine::Log::Errorf("Particle template \"{}\" is missing", resourcesTemplateName);
-        }
-    }
+    // A missing file is reported by the content layer when it is looked for.
+    if (!prefab) prefab.Reset(engine::Resources::LoadTemplate(resourcesTemplateName));
     return prefab.Get();
 }
 
@@ -98,7 +93,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, Soun
     const float now = engine::Time::GameTime();
     if (!(now > soundsPlayDelays[name] + timeDelay)) return nullptr;
 
-    SoundPlayerInstance* player = ScenePoolManager::instance()->PopOrCreate(*soundInstnaceTemplate);
+    SoundPlayerInstance* player = TakePlayer();
     if (player == nullptr) return nullptr;
     if (player->audioSource) player->audioSource->mute = false;
     player->PlaySoundOnce(clip->second, s);
@@ -111,10 +106,18 @@ SoundPlayerInstance* EffectsManager::PlaySoundLoop(const std::string& name, Soun
     if (!SoundOn()) return nullptr;
     auto clip = sounds.find(name);
     if (clip == sounds.end() || !soundInstnaceTemplate) return nullptr;
-    SoundPlayerInstance* player = ScenePoolManager::instance()->PopOrCreate(*soundInstnaceTemplate);
+    SoundPlayerInstance* player = TakePlayer();
     if (player == nullptr) return nullptr;
+    // A recycled player may have been muted with the rest of a scene's sources.
+    if (player->audioSource) player->audioSource->mute = false;
     player->PlaySoundLoop(clip->second, s);
     return player;
+}
+
+SoundPlayerInstance* EffectsManager::TakePlayer() {
+    ScenePoolManager* pool = ScenePoolManager::instance();
+    if (pool == nullptr || !soundInstnaceTemplate) return nullptr;
+    return pool->PopOrCreate(*soundInstnaceTemplate);
 }
 
 void EffectsManager::PlayMusic() {

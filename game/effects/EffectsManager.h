@@ -36,12 +36,11 @@ public:
         float summonDelay = 0.0f;
         std::type_index particleType = typeid(void);
 
-        // The template, read again when it was unloaded; null (logged) when it is missing.
+        // The template, read again when it was unloaded; null when it is missing.
         engine::GameObject* Template();
 
     private:
         engine::Ref<engine::GameObject> prefab;
-        bool reportedMissing = false;
     };
 
     std::map<std::type_index, ParticleEffect> particleEffects;
@@ -85,6 +84,8 @@ private:
                                          ParticleEffect(templateName, summonDelay, typeid(T)));
     }
     engine::Routine WarmUpPool();
+    // A free sound player from the pool, or a new one.
+    SoundPlayerInstance* TakePlayer();
 };
 
 template <class T>
@@ -101,10 +102,10 @@ T* EffectsManager::SummonParticle(const engine::Vector3& position,
     engine::GameObject* prefab = effect.Template();
     const T* pooled = prefab != nullptr ? prefab->GetComponent<T>() : nullptr;
     if (pooled == nullptr) return nullptr;
-    T* particle = ScenePoolManager::instance()->PopOrCreate(*pooled, position, rotation);
+    ScenePoolManager* pool = ScenePoolManager::instance();
+    // Placed where asked, whether it came from the pool or is a new clone.
+    T* particle = pool != nullptr ? pool->PopOrCreate(*pooled, position, rotation) : nullptr;
     if (particle == nullptr) return nullptr;
-    particle->GetTransform().SetPosition(position);
-    particle->GetTransform().SetRotation(rotation);
     if (action) action(particle);
     return particle;
 }

@@ -3,8 +3,11 @@
 #include <set>
 #include <string>
 
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/effects/EffectsTestKit.h"
+#include "game/effects/PooledParticle.h"
 #include "game/flow/ISlowmotionSounds.h"
 #include "game/stickman/IStickmanEffects.h"
 #include "game/ui/IInterfaceSounds.h"
@@ -118,8 +121,16 @@ TEST_F(EffectsSoundTest, LoopsAndMusicKeepPlayingUntilStopped) {
     StartLevel();
     game::EffectsManager& effects = Effects();
     EXPECT_EQ(effects.PlaySoundLoop("no-such-sound", {}, 0.0f), nullptr);
+    // The menu mutes every source of its scene when it opens, pooled players among them.
+    SoundPlayerInstance* muted = effects.PlaySoundOnce("click", {}, 0.0f);
+    ASSERT_NE(muted, nullptr);
+    RunSeconds(effects.sounds.at("click")->Length() + 0.6f);
+    ASSERT_FALSE(muted->GetGameObject().ActiveSelf());
+    muted->audioSource->mute = true;
     effects.PlayMusic();
     ASSERT_TRUE(effects.musicPlayer);
+    EXPECT_EQ(effects.musicPlayer.Get(), muted);
+    EXPECT_FALSE(muted->audioSource->mute);
     SoundPlayerInstance* music = effects.musicPlayer.Get();
     effects.PlayMusic();
     EXPECT_EQ(effects.musicPlayer.Get(), music) << "one music player at most";
@@ -153,6 +164,35 @@ TEST_F(EffectsSoundTest, SlowMotionAndTheStickmanReachTheManagerCreatedOnTheirFi
 
     // Unknown names are ignored.
     EXPECT_EQ(Effects().PlaySoundOnce("no-such-sound", {}, 0.0f), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Content that lost its effects: an empty content folder.
+struct EffectsWithoutContentTest : effectstest::EffectsFixture {
+    EffectsWithoutContentTest() : root(engine::Resources::ContentRoot()) {
+        engine::Resources::SetContentRoot(data.path);
+    }
+    ~EffectsWithoutContentTest() override { engine::Resources::SetContentRoot(root); }
+    std::string root;
+};
+
+TEST_F(EffectsWithoutContentTest, TheManagerSaysWhatIsMissingAndDoesNothing) {
+    engine::LogCapture log;
+    StartLevel();
+    game::EffectsManager& effects = Effects();
+    EXPECT_TRUE(
+        log.Contains("Sound player template \"SoundsManagement/SoundInstance\" has no "
+                     "SoundPlayerInstance: the game plays without sound"));
+    EXPECT_TRUE(log.Contains("Particles/Blood.json: missing file"));
+    EXPECT_TRUE(effects.sounds.empty());
+    EXPECT_EQ(effects.PlaySoundOnce("click", {}, 0.0f), nullptr);
+    EXPECT_EQ(effects.PlaySoundLoop("background-music", {}, 0.0f), nullptr);
+    EXPECT_EQ(effects.SummonParticle<game::BloodParticle>({}, engine::IdentityRotation()), nullptr);
+    EXPECT_EQ(effects.SummonFloatingIcon("Fracture", nullptr, {}, {}, {}), nullptr);
+    RunSeconds(1.0f);
 }
 
 }  // namespace

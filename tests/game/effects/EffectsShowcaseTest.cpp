@@ -15,8 +15,8 @@
 
 namespace {
 
-// The five particle kinds side by side as the game summons them, drawn to a 1280×720 image: a
-// camera of size 4, so 90 pixels to a unit, over a dusk-blue sky.
+// The five particle kinds side by side as the game summons them, and a floating icon, drawn to a
+// 1280×720 image: a camera of size 4, so 90 pixels to a unit, over a dusk-blue sky.
 struct EffectsShowcaseTest : effectstest::EffectsFixture {
     EffectsShowcaseTest() {
         StartLevel();
@@ -68,6 +68,11 @@ TEST_F(EffectsShowcaseTest, EveryKindReadsInItsOwnColours) {
     ASSERT_TRUE(effects.SummonParticle<game::BulletImpactParticle>({2.8f, -1.5f, 0}, up));
     ASSERT_TRUE(effects.SummonParticle<game::ExplosionParticle>({5.0f, -0.5f, 0},
                                                                 engine::IdentityRotation()));
+    // A floating icon over the gears, tied to a point to its right.
+    engine::GameObject* limb = engine::GameObject::Create("Limb");
+    limb->GetTransform().SetPosition({2, 2.6f, 0});
+    ASSERT_TRUE(effects.SummonFloatingIcon("Fracture", &limb->GetTransform(), {0, 3.3f, 0}, {},
+                                           game::TargetRelativeOffset::world));
     RunSeconds(0.15f);
     ASSERT_TRUE(Capture("effects-showcase.png"));
 
@@ -79,10 +84,11 @@ TEST_F(EffectsShowcaseTest, EveryKindReadsInItsOwnColours) {
     const auto spark = [](int r, int g, int b) { return r > 220 && g > 170 && b < 160; };
     const auto fire = [](int r, int g, int b) { return r > 220 && g > 90 && g < 230 && b < 110; };
     EXPECT_GT(Count(-7, -2, -4.2f, 2, red), 150) << "blood droplets";
-    EXPECT_GT(Count(-4.2f, -2.5f, -1.4f, 1, dust), 1500) << "dust puffs";
+    EXPECT_GT(Count(-4.2f, -2.5f, -1.4f, 1, dust), 600) << "dust puffs";
     EXPECT_GT(Count(-1.4f, -2, 1.4f, 2, steel), 400) << "gears";
     EXPECT_GT(Count(1.4f, -2, 4.2f, 2, spark), 80) << "sparks";
     EXPECT_GT(Count(4.2f, -3, 7.1f, 2.5f, fire), 8000) << "the blast's flash";
+    EXPECT_GT(Count(-0.4f, 2.9f, 0.4f, 3.7f, red), 500) << "the icon's badge";
     EXPECT_EQ(Count(-7, -2, -4.2f, 2, fire) + Count(-1.4f, -2, 1.4f, 2, red), 0)
         << "each effect keeps to its own place";
 

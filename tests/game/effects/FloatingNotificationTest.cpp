@@ -13,7 +13,7 @@ using game::TargetRelativeOffset;
 namespace {
 
 // The "Fracture" icon from content: alpha up over the first tenth, held, down over the last
-// quarter of 1.5 s; a line of scale 0.06 × 1 leaving 0.35 below the icon; following on.
+// quarter of 1.5 s; a line of scale 0.06 × 1 leaving 0.2 below the icon; following on.
 struct FloatingNotificationTest : effectstest::EffectsFixture {
     FloatingNotificationTest() {
         EnterScene(level);
@@ -50,7 +50,7 @@ TEST_F(FloatingNotificationTest, TheLineRunsFromTheIconsAnchorToTheTarget) {
     engine::Ref<FloatingInGameNotification> note(Summon(&targetObject->GetTransform()));
     ASSERT_TRUE(note);
     engine.Frame(1.0f / 60.0f);
-    const engine::Vector3 anchor(0, -0.35f, 0);
+    const engine::Vector3 anchor(0, -0.2f, 0);
     const engine::Vector3 d = engine::Vector3(2, -1, 0) - anchor;
     EXPECT_NEAR(note->lineSr->size.y, glm::length(d), 1e-4f);
     EXPECT_NEAR(note->lineSr->size.x, 1.0f, 1e-6f);
@@ -68,7 +68,7 @@ TEST_F(FloatingNotificationTest, ALocalOffsetRidesOnTheTargetsTurnAndScale) {
     ASSERT_TRUE(note);
     engine.Frame(1.0f / 60.0f);
     // (0.5, 0) scaled by 2 and turned a quarter: one unit above the target, at (1, 2).
-    const engine::Vector3 d = engine::Vector3(1, 2, 0) - engine::Vector3(0, -0.35f, 0);
+    const engine::Vector3 d = engine::Vector3(1, 2, 0) - engine::Vector3(0, -0.2f, 0);
     EXPECT_NEAR(note->lineSr->size.y, glm::length(d), 1e-4f);
 }
 
@@ -79,7 +79,7 @@ TEST_F(FloatingNotificationTest, ARunawayTargetEndsItWhenFollowingIsOffAndPullsI
     ASSERT_TRUE(follows);
     stays->enableFollowingTarget = false;
 
-    // Step by step away along x: the line from the anchor (0, -0.35) passes 3 units at x ≈ 2.98.
+    // Step by step away along x: the line from the anchor (0, -0.2) passes 3 units at x ≈ 2.99.
     for (int step = 1; step <= 29; ++step) {
         const float x = 0.1f * static_cast<float>(step);
         targetObject->GetTransform().SetPosition({x, 0, 0});
