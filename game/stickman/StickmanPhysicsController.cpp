@@ -78,7 +78,7 @@ std::vector<StickmanSkeletonLimb*> StickmanPhysicsController::GetSkeletonLimbs()
 }
 
 StickmanPhysicsLimb* StickmanPhysicsController::GetLimb(std::string_view name) const {
-    return StickmanSkeletonUtils::FindByName<StickmanPhysicsLimb>(physicsLimbs, name);
+    return StickmanSkeletonUtils::GetSkeletonPhysicsLimb(*this, name);
 }
 
 StickmanAnimationController* StickmanPhysicsController::AnimationModel() const {
