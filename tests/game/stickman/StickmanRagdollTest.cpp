@@ -350,3 +350,22 @@ TEST_F(StickmanTest, HingeSettingsCopyOntoANewJoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StickmanTest, HitsFromAnotherStickmanCountFiveFold) {
+    StickmanPlayer* player = Spawn({0, 3, 0});
+    StickmanPlayer* other = Spawn({5, 3, 0});
+    Frames(1);
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    float damage = 0;
+    ragdoll.OnLimbCollision.Subscribe([&](const engine::Collision&, StickmanPhysicsLimb&,
+                                          const LimbCollisionDamage& d) { damage = d.damage; });
+    engine::Collision contact = Contact(200);
+    contact.collider = Ragdoll(*other).GetLimb("head")->GetComponent<engine::Collider>();
+    StickmanPhysicsLimb& limb = *ragdoll.GetLimb("spine1");
+    limb.GetCollisionDamage({contact, &limb.GetGameObject(), &contact.collider->GetGameObject()});
+    EXPECT_FLOAT_EQ(damage, 1000);
+}
+
+}  // namespace
