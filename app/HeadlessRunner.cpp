@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 
@@ -24,6 +26,21 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
     if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
     return engine.FindBuildIndex(scene);
+}
+
+bool StartScene(engine::Engine& engine, const std::string& scene) {
+    const int index = ResolveScene(engine, scene);
+    if (index >= 0 && index < static_cast<int>(engine.BuildList().size())) {
+        return engine.LoadSceneNow(index);
+    }
+    // Test and tool scenes live in content/Scenes without a place in the build list.
+    const engine::SceneEntry entry{scene, "Scenes/" + scene + ".json"};
+    if (!scene.empty() && scene.find_first_of("/\\.") == std::string::npos &&
+        engine::Files::Exists(engine::Resources::FullPath(entry.path))) {
+        return engine.LoadSceneNow(entry);
+    }
+    engine::Log::Errorf("No scene '{}' in the build list or in Scenes/", scene);
+    return false;
 }
 
 int RunHeadless(const HeadlessOptions& options) {
@@ -42,12 +59,7 @@ int RunHeadless(const HeadlessOptions& options) {
         return 2;
     }
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    const int index = ResolveScene(engine, options.scene);
-    if (index < 0 || index >= static_cast<int>(engine.BuildList().size())) {
-        engine::Log::Errorf("No scene '{}' in the build list", options.scene);
-        return 2;
-    }
-    if (!engine.LoadSceneNow(index)) return 2;
+    if (!StartScene(engine, options.scene)) return 2;
 
     bool screenshotTaken = false;
     for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {

@@ -20,6 +20,10 @@ struct HeadlessOptions {
 // The build index a --scene value names (a number or a scene name); -1 when there is none.
 int ResolveScene(const engine::Engine& engine, const std::string& scene);
 
+// Starts a scene by build index or name, or a scene file of content/Scenes that is not in the
+// build list. False (logged) when there is none or it is broken.
+bool StartScene(engine::Engine& engine, const std::string& scene);
+
 // Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
 // as one JSON object on the last line. Returns the process exit code.
 int RunHeadless(const HeadlessOptions& options);

@@ -5,8 +5,8 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/WindowGame.h"
-#include "engine/core/Engine.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    const int index = app::ResolveScene(engine, options.scene);
-    if (index < 0 || !engine.LoadSceneNow(index)) {
+    if (!app::StartScene(engine, options.scene)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
     }

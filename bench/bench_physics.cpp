@@ -2,12 +2,13 @@
 // limits, a two-wheeled vehicle driving along the ground and 50 boxes dropped in a heap, built and
 // stepped through the engine's physics components, against the same world built with raw Bullet
 // calls (the same hinge and spring rows, Bullet's own raycast vehicle for the wheels). Prints
-// "physics ratio <engine over raw Bullet>".
+// "physics ratio <engine over raw Bullet>", from each side's fastest of five runs.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -145,8 +146,10 @@ struct RawWorld {
     std::unique_ptr<btRaycastVehicle> vehicle;
 
     btRigidBody* Add(const Vector3& at, const Vector3& size, btScalar mass, bool planar) {
-        shapes.push_back(
-            std::make_unique<btBoxShape>(btVector3(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f)));
+        const btVector3 half(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f);
+        shapes.push_back(std::make_unique<btBoxShape>(half));
+        // The engine keeps a box's margin under a fifth of its thinnest half extent.
+        shapes.back()->setMargin(std::min<btScalar>(0.04, half.minAxis() * 0.2));
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
@@ -238,22 +241,26 @@ void BM_RawBullet(benchmark::State& state) {
     }
 }
 
+// The machines are shared: each side is measured five times and its fastest run is kept.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
             const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_Engine") == 0) engineSeconds = perIteration;
-            if (run.benchmark_name().find("BM_RawBullet") == 0) rawSeconds = perIteration;
+            double* best = nullptr;
+            if (run.benchmark_name().find("BM_Engine") == 0) best = &engineSeconds;
+            if (run.benchmark_name().find("BM_RawBullet") == 0) best = &rawSeconds;
+            if (best && (*best == 0 || perIteration < *best)) *best = perIteration;
         }
     }
 };
 
 }  // namespace
 
-BENCHMARK(BM_Engine)->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawBullet)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine)->MinTime(0.5)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBullet)->MinTime(0.5)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -474,28 +474,31 @@ bool Engine::LoadSceneNow(int buildIndex) {
                     buildIndex, buildList.size());
         return false;
     }
+    return LoadSceneNow(buildList[static_cast<size_t>(buildIndex)], buildIndex);
+}
+
+bool Engine::LoadSceneNow(const SceneEntry& entry, int buildIndex) {
     if (!sceneBuilder) {
         Log::Error("No scene builder is set: scenes cannot be loaded");
         return false;
     }
     std::vector<GameObject*> roots;
-    if (!sceneBuilder(buildList[static_cast<size_t>(buildIndex)], roots)) {
+    if (!sceneBuilder(entry, roots)) {
         // The half-built scene is thrown away; the current one goes on.
         for (GameObject* root : roots)
             DestroyNow(*root);
-        Log::Errorf("Scene '{}' was not loaded", buildList[static_cast<size_t>(buildIndex)].name);
+        Log::Errorf("Scene '{}' was not loaded", entry.name);
         return false;
     }
-    SwapScene(buildIndex, std::move(roots));
+    SwapScene(entry.name, buildIndex, std::move(roots));
     return true;
 }
 
-void Engine::SwapScene(int buildIndex, std::vector<GameObject*> roots) {
+void Engine::SwapScene(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
     while (!activeScene->roots.empty())
         DestroyNow(*activeScene->roots.back());
     activeScene->loaded = false;
-    activeScene.reset(new Scene(buildList[static_cast<size_t>(buildIndex)].name, buildIndex,
-                                Scene::Kind::regular));
+    activeScene.reset(new Scene(name, buildIndex, Scene::Kind::regular));
     for (GameObject* root : roots) {
         if (IsLiving(root)) Adopt(*root, nullptr, activeScene.get());
     }

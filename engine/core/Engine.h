@@ -85,6 +85,8 @@ public:
     bool LoadScene(const std::string& name);
     // Loads at once (start-up and tests): the old scene goes, the new one is built and activated.
     bool LoadSceneNow(int buildIndex);
+    // Loads a scene that is not in the build list (test and tool scenes); its build index is -1.
+    bool LoadSceneNow(const SceneEntry& entry, int buildIndex = -1);
     int FindBuildIndex(const std::string& name) const;
     void DontDestroyOnLoad(GameObject& object);
     std::vector<Scene*> LoadedScenes();
@@ -143,7 +145,7 @@ private:
     void ListBehaviour(Behaviour& b);
     void ProcessDestroyQueue();
     void ProcessPendingLoad();
-    void SwapScene(int buildIndex, std::vector<GameObject*> roots);
+    void SwapScene(const std::string& name, int buildIndex, std::vector<GameObject*> roots);
     void Compact();
     void DestroyTree(GameObject& object);
     void ForgetComponent(Component& component);

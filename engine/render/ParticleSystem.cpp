@@ -148,6 +148,9 @@ void ParticleSystem::EmitOne() {
     p.lifetime = std::max(1e-3f, Pick(startLifetime));
     p.size = Pick(startSize) * startSizeMultiplier;
     p.rotation = Pick(startRotation);
+    // Only spinning emitters draw for it, so the others keep their sequence of numbers.
+    if (rotationSpeed.min != 0.0f || rotationSpeed.max != 0.0f)
+        p.angularVelocity = Pick(rotationSpeed);
     p.color = startColor;
     particles.push_back(p);
 }
@@ -160,6 +163,7 @@ void ParticleSystem::Simulate(float dt) {
         p.age += dt;
         p.velocity += fall * dt;
         p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
     }
     std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing) return;
@@ -272,6 +276,7 @@ void ParticleSystem::Describe(FieldBuilder<Component>& f) {
         .Field("startSizeMultiplier", &ParticleSystem::startSizeMultiplier)
         .Field("startSpeedMultiplier", &ParticleSystem::startSpeedMultiplier)
         .Field("startRotation", &ParticleSystem::startRotation)
+        .Field("rotationSpeed", &ParticleSystem::rotationSpeed)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
         .Field("endSizeFactor", &ParticleSystem::endSizeFactor)

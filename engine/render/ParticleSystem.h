@@ -69,6 +69,7 @@ public:
     float startSizeMultiplier = 1.0f;
     float startSpeedMultiplier = 1.0f;
     MinMax startRotation{0.0f, 0.0f};  // degrees
+    MinMax rotationSpeed{0.0f, 0.0f};  // degrees per second, picked at birth (tumbling debris)
     Color startColor = Color::White();
     std::vector<ColorKey> colorOverLifetime;  // empty: white throughout
     float endSizeFactor = 1.0f;               // size at death relative to the start size
@@ -86,6 +87,7 @@ public:
         float lifetime = 1.0f;
         float size = 1.0f;
         float rotation = 0.0f;
+        float angularVelocity = 0.0f;
         Color color;
     };
 

@@ -57,7 +57,9 @@ void TestbedOrbiter::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("lifetime", &TestbedOrbiter::lifetime);
 }
 
-void TestbedOrbiter::Start() { StartRoutine(Expire()); }
+void TestbedOrbiter::Start() {
+    StartRoutine(Expire());
+}
 
 // Taken again from the pool: a fresh orbit.
 void TestbedOrbiter::Create() {

@@ -2,6 +2,7 @@
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/ui/FadeSettings.h"
 
 namespace game {
@@ -102,6 +103,14 @@ void DialogWindow::ConfigureButton(DialogButton& button, const DialogButtonSetti
     }
     if (button.buttonText) button.buttonText->text = settings.buttonText;
     if (button.buttonImage) button.buttonImage->color = settings.buttonColor;
+}
+
+void ShowNotification(const std::string& text) {
+    if (DialogWindow* dialog = DialogWindow::instance.Get()) {
+        dialog->ShowDefaultNotification(text, "OK", [] {});
+    } else {
+        engine::Log::Errorf("{} (no dialog window to show it in)", text);
+    }
 }
 
 }  // namespace game

@@ -88,4 +88,8 @@ private:
     void ShowGroup(DialogButtonGroup& shown, DialogButtonGroup& hidden);
 };
 
+// The default notification with an "OK" that only closes it; logged when the scene has no dialog
+// window to show it in.
+void ShowNotification(const std::string& text);
+
 }  // namespace game

@@ -26,8 +26,10 @@ struct FadeSettings {
 
 // A window's show and hide: fades target (or the window's own object) in from alpha 0 to 1 over
 // inTime, activating it at once, or out from 1 to 0 over outTime, deactivating it at the end; in
-// real time, leaving the exceptions alone.
+// real time, leaving the exceptions alone. asGroup fades through UIFader::FadeGroup, so the
+// request takes over from the last one for the same target.
 void FadeAlpha(bool inOrOut, engine::GameObject* target, engine::GameObject& window, float inTime,
-               float outTime, const std::vector<engine::Ref<engine::Graphic>>& fadeExceptions);
+               float outTime, const std::vector<engine::Ref<engine::Graphic>>& fadeExceptions,
+               bool asGroup = false);
 
 }  // namespace game

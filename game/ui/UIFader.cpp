@@ -47,6 +47,24 @@ void UIFader::Fade(FadeSettings s) {
     if (canFade) StartRoutine(FadeRoutine(std::move(s)));
 }
 
+void UIFader::FadeGroup(FadeSettings s) {
+    engine::GameObject* root = s.fadeGroupRoot.Get();
+    if (!canFade || root == nullptr) return;
+    std::erase_if(groupFades, [](const GroupFade& g) { return !g.root || !g.routine.IsRunning(); });
+    const bool show = s.activateRoot;
+    auto running = std::find_if(groupFades.begin(), groupFades.end(),
+                                [root](const GroupFade& g) { return g.root == root; });
+    if (running != groupFades.end()) {
+        if (running->show == show) return;
+        StopRoutine(running->routine);
+        groupFades.erase(running);
+    } else if (root->ActiveSelf() == show) {
+        return;
+    }
+    groupFades.push_back(
+        {engine::Ref<engine::GameObject>(root), StartRoutine(FadeRoutine(std::move(s))), show});
+}
+
 engine::Routine UIFader::FadeRoutine(FadeSettings s) {
     engine::GameObject* root = s.fadeGroupRoot.Get();
     if (root == nullptr) co_return;
@@ -101,7 +119,7 @@ void UIFader::StopFade() {
 }
 
 void FadeAlpha(bool inOrOut, engine::GameObject* target, engine::GameObject& window, float inTime,
-               float outTime, const GraphicRefs& fadeExceptions) {
+               float outTime, const GraphicRefs& fadeExceptions, bool asGroup) {
     FadeSettings s;
     s.fadeGroupRoot.Reset(target != nullptr ? target : &window);
     s.startAlpha = inOrOut ? 0.0f : 1.0f;
@@ -110,7 +128,13 @@ void FadeAlpha(bool inOrOut, engine::GameObject* target, engine::GameObject& win
     s.fadeExceptions = fadeExceptions;
     s.activateRoot = inOrOut;
     s.ignoreTimeScale = true;
-    if (UIFader* fader = UIFader::instance()) fader->Fade(std::move(s));
+    UIFader* fader = UIFader::instance();
+    if (fader == nullptr) return;
+    if (asGroup) {
+        fader->FadeGroup(std::move(s));
+    } else {
+        fader->Fade(std::move(s));
+    }
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Object.h"
+
 #include "engine/time/Routine.h"
 #include "game/core/SinglentonBehaviour.h"
 #include "game/ui/FadeSettings.h"
@@ -23,6 +25,11 @@ public:
     // Starts an independent fade; several may run on one group at once, and the one stepped last
     // in a frame decides what is drawn.
     void Fade(FadeSettings s);
+    // A show or hide of one group that takes over from the last one asked for the same group: a
+    // request for what the group already shows, or is already fading to, changes nothing, so a
+    // control asked to show every frame fades in once; a request the other way stops the running
+    // fade where it is and starts its own.
+    void FadeGroup(FadeSettings s);
     // A fade through the engine's own per-graphic alpha cross-fade; the root's active state is
     // set to setRootActive once duration seconds of real time have passed.
     void FadeNative(engine::GameObject* graphicRoot, float startAlpha, float targetAlpha,
@@ -33,7 +40,13 @@ public:
     void StopFade();
 
 private:
+    struct GroupFade {
+        engine::Ref<engine::GameObject> root;
+        engine::RoutineHandle routine;
+        bool show = false;
+    };
     engine::Routine FadeRoutine(FadeSettings s);
+    std::vector<GroupFade> groupFades;
     engine::Routine SetActiveAfter(engine::Ref<engine::GameObject> root, float seconds,
                                    bool active);
 };

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -37,11 +37,12 @@ nlohmann::json LastLine(const std::string& output) {
 }
 
 TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
-    const std::string data = ::testing::TempDir() + "wreckway-testbed-" + std::to_string(::getpid());
+    const std::string data =
+        ::testing::TempDir() + "wreckway-testbed-" + std::to_string(::getpid());
     std::filesystem::remove_all(data);
     const std::string args = " --frames 240 --seed 7 --data-dir " + data;
     const RunResult first = RunWreckway("--headless --scene Testbed" + args);
-    const RunResult second = RunWreckway("--headless --scene 0" + args);
+    const RunResult second = RunWreckway("--headless --scene Testbed" + args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json summary = LastLine(first.output);
     ASSERT_TRUE(summary.is_object()) << first.output;

@@ -259,6 +259,10 @@ void WorldImpl::RemoveRigidbody(Rigidbody& r) {
     }
     r.registered = false;
     EraseValue(rigidbodies, &r);
+    // Triggers that moved with it are static until the next resolve finds them a body.
+    for (auto& b : bodies) {
+        if (b->attachedRigidbody == &r && b->rigidbody != &r) b->attachedRigidbody = nullptr;
+    }
     if (r.body) DeleteBody(r.body);
     r.body = nullptr;
     structureDirty = true;

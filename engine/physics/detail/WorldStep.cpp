@@ -277,9 +277,8 @@ void WorldImpl::SyncFromTransforms() {
 void WorldImpl::WriteToTransforms() {
     for (Body* body : dynamicBodies) {
         if (body->kind != BodyKind::dynamic || !body->owner || !body->rb->isActive()) continue;
-        const btTransform t = body->rb->getWorldTransform() *
-                              btTransform(btQuaternion::getIdentity(), ToBt(-body->com));
-        const Vector3 p = ToGlm(t.getOrigin());
+        const btTransform& t = body->rb->getWorldTransform();
+        const Vector3 p = ToGlm(t.getOrigin() - t.getBasis() * ToBt(body->com));
         const Quaternion q = ToGlm(t.getRotation());
         body->previousPosition = body->interpolating ? body->steppedPosition : body->lastPosition;
         body->previousRotation = body->interpolating ? body->steppedRotation : body->lastRotation;

@@ -160,6 +160,9 @@ void World2DImpl::RemoveRigidbody(Rigidbody2D& r) {
     if (!r.registered) return;
     r.registered = false;
     EraseValue(rigidbodies, &r);
+    for (auto& b : bodies) {
+        if (b->attachedRigidbody == &r && b->rigidbody != &r) b->attachedRigidbody = nullptr;
+    }
     if (r.body) DeleteBody(r.body);
     r.body = nullptr;
     structureDirty = true;

@@ -191,6 +191,37 @@ TEST(PhysicsBody, BodiesAddedAtRunTimeTakeTheirObjectsCollidersAndGiveThemBack) 
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST(PhysicsBody, APartTornOffABodyBecomesABodyOfItsOwn) {
+    TestWorld w;
+    w.Ground();
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    cart->AddComponent<BoxCollider>()->size = Vector3(2.0f, 0.5f, 1.0f);
+    auto* body = cart->AddComponent<Rigidbody>();
+    body->mass = 10.0f;
+    GameObject* wheel = GameObject::Create("WheelCollision", &cart->GetTransform());
+    wheel->GetTransform().SetLocalPosition(Vector3(1.0f, -0.5f, 0.0f));
+    wheel->AddComponent<SphereCollider>()->radius = 0.25f;
+    w.Steps(60);
+    const float restingHeight = cart->GetTransform().Position().y;
+    EXPECT_GT(restingHeight, 0.4f);  // one end is propped up on the wheel's sphere
+
+    // Torn off: unparented with its world pose and given a body, in the same frame.
+    wheel->GetTransform().SetParent(nullptr, true);
+    auto* loose = wheel->AddComponent<Rigidbody>();
+    loose->mass = 2.0f;
+    loose->constraints = RigidbodyConstraints::freeze_position_z |
+                         RigidbodyConstraints::freeze_rotation_x |
+                         RigidbodyConstraints::freeze_rotation_y;
+    loose->interpolation = RigidbodyInterpolation::interpolate;
+    loose->SetVelocity(Vector3(3.0f, 0.0f, 0.0f));
+    w.Steps(60);
+    EXPECT_GT(wheel->GetTransform().Position().x, 2.0f);  // rolled away on its own
+    EXPECT_NEAR(wheel->GetTransform().Position().y, 0.25f, 0.03f);
+    EXPECT_EQ(body->mass, 10.0f);
+    EXPECT_NEAR(cart->GetTransform().Position().y, 0.25f, 0.03f);  // flat: it lost its prop
+}
+
 TEST(PhysicsBody, ColliderSizeChangedAtRunTimeIsUsed) {
     TestWorld w;
     GameObject* barrier = GameObject::Create("Barrier");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -181,4 +182,26 @@ TEST_F(ParticleTest, APooledEffectPlaysAfreshEachTimeItIsActivated) {
     EXPECT_TRUE(ps->IsPlaying());
     Run(0.1f);
     EXPECT_EQ(ps->ParticleCount(), 8);
+}
+
+TEST_F(ParticleTest, SpinningParticlesTurnAtTheirOwnRateAndStillOnesKeepTheirStartAngle) {
+    ParticleSystem* spinning = Make(0);
+    spinning->rotationSpeed = {-540, 540};
+    spinning->Emit(20);
+    ParticleSystem* still = Make(0);
+    still->startRotation = {30, 30};
+    still->Emit(5);
+    std::vector<float> start;
+    for (const auto& p : spinning->Particles())
+        start.push_back(p.rotation);
+    Run(0.5f);
+    int turned = 0;
+    for (size_t i = 0; i < start.size(); ++i) {
+        const float turn = spinning->Particles()[i].rotation - start[i];
+        EXPECT_LE(std::abs(turn), 270.0f + 1e-3f);
+        if (std::abs(turn) > 10.0f) ++turned;
+    }
+    EXPECT_GT(turned, 15);
+    for (const auto& p : still->Particles())
+        EXPECT_FLOAT_EQ(p.rotation, 30.0f);
 }

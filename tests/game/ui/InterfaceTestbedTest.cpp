@@ -60,9 +60,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(engine::SceneLoader::InstallBuildList(engine));
-        const int index = engine.FindBuildIndex("InterfaceTestbed");
-        ASSERT_GE(index, 0);
-        ASSERT_TRUE(engine.LoadSceneNow(index)) << engine::SceneLoader::LastFault();
+        ASSERT_TRUE(engine.LoadSceneNow({"InterfaceTestbed", "Scenes/InterfaceTestbed.json"}))
+            << engine::SceneLoader::LastFault();
         showcase = engine::FindObjectOfType<game::InterfaceShowcase>();
         ASSERT_NE(showcase, nullptr);
     }

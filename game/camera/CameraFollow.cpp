@@ -1,0 +1,298 @@
+#include "game/camera/CameraFollow.h"
+
+#include <cmath>
+
+#include "engine/content/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vectors.h"
+#include "engine/platform/Preferences.h"
+#include "engine/time/Time.h"
+#include "game/flow/SlowmotionManager.h"
+#include "game/services/PrefKeys.h"
+#include "game/stickman/StickmanPhysicsController.h"
+
+namespace game {
+namespace {
+
+// The progress of a transition after this frame. A length of 0 or less ends it at once (and never
+// divides by zero, which would turn a frame at time scale 0 into a NaN position).
+float Advance(float t, float seconds) {
+    if (!(seconds > 0.0f)) return 2.0f;
+    return t + engine::Time::DeltaTime() / seconds;
+}
+
+engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+
+// The first map-edit view frames the ramp from the side.
+const engine::Vector3 mapEditCenter{17.4f, 9.4f, 0.0f};
+
+}  // namespace
+
+TempFollowSettings::TempFollowSettings(float delay, engine::Transform* t, float camSize,
+                                       engine::Vector3 o, float inTime, float holdTime,
+                                       float outTime)
+    : delayBeforeFollow(delay),
+      target(t),
+      targetCamSize(camSize),
+      offset(o),
+      inTransitionTime(inTime),
+      followTime(holdTime),
+      outTransitionTime(outTime) {}
+
+void TempFollowSettings::Describe(engine::FieldBuilder<TempFollowSettings>& f) {
+    f.Field("delayBeforeFollow", &TempFollowSettings::delayBeforeFollow)
+        .Field("target", &TempFollowSettings::target)
+        .Field("targetCamSize", &TempFollowSettings::targetCamSize)
+        .Field("offset", &TempFollowSettings::offset)
+        .Field("inTransitionTime", &TempFollowSettings::inTransitionTime)
+        .Field("followTime", &TempFollowSettings::followTime)
+        .Field("outTransitionTime", &TempFollowSettings::outTransitionTime);
+}
+
+void CameraState::Describe(engine::FieldBuilder<CameraState>& f) {
+    f.Field("center", &CameraState::center)
+        .Field("size", &CameraState::size)
+        .Field("gizmosColor", &CameraState::gizmosColor);
+}
+
+void CameraStateTransition::Describe(engine::FieldBuilder<CameraStateTransition>& f) {
+    f.Field("time", &CameraStateTransition::time).Field("curve", &CameraStateTransition::curve);
+}
+
+void CameraFollow::Describe(engine::FieldBuilder<engine::Component>& f) {
+    f.Field("startTarget", &CameraFollow::startTarget)
+        .Field("lockX", &CameraFollow::lockX)
+        .Field("lockY", &CameraFollow::lockY)
+        .Field("followSpeed", &CameraFollow::followSpeed)
+        .Field("cam", &CameraFollow::cam)
+        .Field("tempFollowCurve", &CameraFollow::tempFollowCurve)
+        .Field("defaultTempFollows", &CameraFollow::defaultTempFollows)
+        .Field("states", &CameraFollow::states)
+        .Field("defaultTransition", &CameraFollow::defaultTransition)
+        .Field("afterEnterZoneFollowSettings", &CameraFollow::afterEnterZoneFollowSettings);
+}
+
+engine::Vector3 CameraFollow::FollowOffsetForSize(float size) {
+    const float t = engine::Mathf::Clamp01((size - 5.0f) / 5.0f);
+    return Lerp({0.21f, 3.24f, 0.0f}, {2.5f, 5.0f, 0.0f}, t);
+}
+
+void CameraFollow::Awake() {
+    instance.Reset(this);
+    float size =
+        engine::Preferences::GetFloat(PrefKeys::cameraSize, PrefKeys::cameraSizeLevelDefault);
+    if (!std::isfinite(size) || size <= 0.0f) {
+        engine::Log::Warningf("camera-size {} is not a usable zoom; using {}", size,
+                              PrefKeys::cameraSizeLevelDefault);
+        size = PrefKeys::cameraSizeLevelDefault;
+    }
+    SetCamSize(size);
+    followOffset = FollowOffsetForSize(size);
+    startCamSize = CamSize();
+    startCamPosition = CamPosition();
+    if (!states.empty()) states[0].center = mapEditCenter;
+    if (startTarget) SetCameraTarget(startTarget.Get());
+}
+
+engine::Camera* CameraFollow::Cam() const {
+    if (engine::Camera* c = cam.Get()) return c;
+    return engine::Camera::Main();
+}
+
+float CameraFollow::CamSize() const {
+    const engine::Camera* c = Cam();
+    return c != nullptr ? c->orthographicSize : 0.0f;
+}
+
+void CameraFollow::SetCamSize(float size) {
+    if (engine::Camera* c = Cam()) c->orthographicSize = size;
+}
+
+engine::Vector3 CameraFollow::CamPosition() const {
+    return GetGameObject().GetTransform().Position();
+}
+
+void CameraFollow::SetCamPosition(const engine::Vector3& p) {
+    GetGameObject().GetTransform().SetPosition(p);
+}
+
+engine::Vector3 CameraFollow::GoalFor(const engine::Transform* tracked,
+                                      const engine::Vector3& offset) const {
+    const engine::Vector3 here = CamPosition();
+    engine::Vector3 goal = tracked != nullptr ? tracked->Position() : here;
+    goal.z = here.z;
+    goal += offset;
+    if (lockX) goal.x = startCamPosition.x;
+    if (lockY) goal.y = startCamPosition.y;
+    goal.z = startCamPosition.z;
+    return goal;
+}
+
+void CameraFollow::LateUpdate() {
+    if (!_target || !IsTempFollowFree() || currentState || isLerpingCameraState) return;
+    targetPosition = GoalFor(_target.Get(), followOffset);
+    const float k = std::min(engine::Time::DeltaTime() * followSpeed, 1.0f);
+    SetCamPosition(Lerp(CamPosition(), targetPosition, k));
+}
+
+void CameraFollow::SetCameraTarget(engine::Transform* value) {
+    _target.Reset(value);
+    if (!IsTempFollowFree()) currentRunningSettings.target.Reset(value);
+}
+
+bool CameraFollow::IsTempFollowFree() const {
+    return !tempFollowRoutine.IsRunning();
+}
+
+void CameraFollow::TempFollow(const TempFollowSettings& settings) {
+    if (!IsTempFollowFree() || currentState) return;
+    currentRunningSettings = settings;
+    tempFollowRoutine = StartRoutine(TempFollowRoutine());
+}
+
+void CameraFollow::StopTempFollow() {
+    if (tempFollowRoutine.IsRunning()) StopRoutine(tempFollowRoutine);
+    tempFollowRoutine = {};
+    isLerpingCameraState = false;
+}
+
+engine::Routine CameraFollow::TempFollowRoutine() {
+    const engine::Vector3 start = CamPosition();
+    if (currentRunningSettings.delayBeforeFollow > 0.0f) {
+        co_await engine::WaitSeconds{currentRunningSettings.delayBeforeFollow};
+    }
+    const TempFollowSettings& s = currentRunningSettings;
+    float t = 0.0f;
+    while (t <= 1.0f) {
+        t = Advance(t, s.inTransitionTime);
+        const float k = tempFollowCurve.Evaluate(std::min(t, 1.0f));
+        SetCamPosition(Lerp(start, GoalFor(s.target.Get(), s.offset), k));
+        SetCamSize(engine::Mathf::LerpUnclamped(startCamSize, s.targetCamSize, k));
+        co_await engine::WaitFrame{};
+    }
+    // The hold starts in the frame the ease-in ended; the zoom stays where the ease-in left it.
+    t = 0.0f;
+    for (;;) {
+        t = Advance(t, s.followTime);
+        const float k = std::min(engine::Time::DeltaTime() * followSpeed, 1.0f);
+        SetCamPosition(Lerp(CamPosition(), GoalFor(s.target.Get(), s.offset), k));
+        co_await engine::WaitFrame{};
+        if (t > 1.0f) break;
+    }
+    t = 0.0f;
+    while (t <= 1.0f) {
+        t = Advance(t, s.outTransitionTime);
+        const float k = std::min(engine::Time::DeltaTime() * followSpeed, 1.0f);
+        SetCamPosition(Lerp(CamPosition(), GoalFor(_target.Get(), followOffset), k));
+        const float c = tempFollowCurve.Evaluate(std::min(t, 1.0f));
+        SetCamSize(engine::Mathf::LerpUnclamped(s.targetCamSize, startCamSize, c));
+        co_await engine::WaitFrame{};
+    }
+    SetCamSize(startCamSize);
+    tempFollowRoutine = {};
+}
+
+void CameraFollow::AfterEnterZoneFollow(engine::Transform* followTarget) {
+    afterEnterZoneFollowSettings.target.Reset(followTarget);
+    TempFollow(afterEnterZoneFollowSettings);
+}
+
+void CameraFollow::TempFollowPlayerOnEnter(engine::Transform* playerLimb) {
+    TempFollow({0.0f, playerLimb, CamSize(), followOffset, 0.2f, 100000.0f, 0.5f});
+}
+
+void CameraFollow::TempFollowPlayerDeath(StickmanPhysicsController& player) {
+    SlowmotionManager::instance()->CreateSlowmotion({0.1f, 0.2f, 0.6f, 0.4f});
+    StickmanPhysicsLimb* spine = player.GetLimb("spine1");
+    engine::Transform* limb = spine != nullptr ? &spine->GetGameObject().GetTransform() : nullptr;
+    if (CameraFollow* camera = instance.Get()) {
+        camera->TempFollow({0.0f, limb, 4.0f, engine::Vector3(0.0f), 0.2f, 0.2f, 0.5f});
+    }
+}
+
+void CameraFollow::AddDefaultTempCameraFollow() {
+    defaultTempFollows.insert(
+        defaultTempFollows.begin(),
+        TempFollowSettings{0.0f, nullptr, 10.0f, {5.73f, 0.0f, 0.0f}, 1.5f, 2.0f, 1.0f});
+}
+
+void CameraFollow::OnStartRunning() {
+    StartRoutine(DefaultShots());
+}
+
+engine::Routine CameraFollow::DefaultShots() {
+    for (size_t i = 0; i < defaultTempFollows.size(); ++i) {
+        defaultTempFollows[i].target = _target;
+        TempFollow(defaultTempFollows[i]);
+        co_await engine::WaitUntil{[this] { return IsTempFollowFree(); }};
+    }
+}
+
+void CameraFollow::SetCameraState(int stateID, const CameraStateTransition* transition) {
+    if (stateID < 0 || stateID >= static_cast<int>(states.size())) {
+        engine::Log::Errorf("Camera state {} does not exist ({} states)", stateID, states.size());
+        return;
+    }
+    SetCameraState(states[static_cast<size_t>(stateID)], transition);
+}
+
+void CameraFollow::SetCameraState(const CameraState& state,
+                                  const CameraStateTransition* transition) {
+    currentState = state;
+    lastFollowInfo = {_target, CamSize(), followOffset};
+    StartStateRoutine(EnterState(state, transition ? *transition : defaultTransition));
+}
+
+bool CameraFollow::ReturnFromCameraState(const CameraStateTransition* transition) {
+    if (isLerpingCameraState) return false;
+    StartStateRoutine(ReturnFromState(transition ? *transition : defaultTransition));
+    return true;
+}
+
+void CameraFollow::StartStateRoutine(engine::Routine routine) {
+    // One transition at a time: a new one takes over from wherever the last one got to.
+    if (stateRoutine.IsRunning()) StopRoutine(stateRoutine);
+    stateRoutine = StartRoutine(std::move(routine));
+}
+
+engine::Routine CameraFollow::EnterState(CameraState state, CameraStateTransition transition) {
+    isLerpingCameraState = true;
+    const engine::Vector3 start = CamPosition();
+    const float startSize = CamSize();
+    const engine::Vector3 goal{state.center.x, state.center.y, start.z};
+    float t = 0.0f;
+    while (t <= 1.0f) {
+        t = Advance(t, transition.time);
+        const float k = transition.curve.Evaluate(std::min(t, 1.0f));
+        SetCamPosition(Lerp(start, goal, k));
+        SetCamSize(engine::Mathf::LerpUnclamped(startSize, state.size, k));
+        co_await engine::WaitFrame{};
+    }
+    SetCamPosition(goal);
+    isLerpingCameraState = false;
+}
+
+engine::Routine CameraFollow::ReturnFromState(CameraStateTransition transition) {
+    isLerpingCameraState = true;
+    const engine::Vector3 start = CamPosition();
+    const float startSize = CamSize();
+    currentState.reset();
+    const engine::Vector3 goal = GoalFor(_target.Get(), followOffset);
+    float t = 0.0f;
+    while (t <= 1.0f) {
+        t = Advance(t, transition.time);
+        const float k = transition.curve.Evaluate(std::min(t, 1.0f));
+        SetCamPosition(Lerp(start, goal, k));
+        SetCamSize(engine::Mathf::LerpUnclamped(startSize, lastFollowInfo.cameraSize, k));
+        co_await engine::WaitFrame{};
+    }
+    isLerpingCameraState = false;
+}
+
+}  // namespace game
+
+WRECKWAY_REGISTER_COMPONENT_AS(game::CameraFollow, "CameraFollow")

@@ -1,0 +1,118 @@
+#include "game/ui/CanvasManager.h"
+
+#include "engine/content/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Preferences.h"
+#include "game/flow/Economy.h"
+#include "game/services/AdsManager.h"
+#include "game/services/PrefKeys.h"
+#include "game/ui/DialogWindow.h"
+#include "game/ui/FadeSettings.h"
+#include "game/ui/IInterfaceSounds.h"
+#include "game/ui/IShopWindow.h"
+
+namespace game {
+namespace {
+
+constexpr float fadeInTime = 0.2f;
+constexpr float fadeOutTime = 0.3f;
+
+IShopWindow* ShopOf(engine::GameObject* root) {
+    if (root == nullptr) return nullptr;
+    for (const auto& c : root->Components()) {
+        if (auto* shop = dynamic_cast<IShopWindow*>(c.get())) return shop;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CanvasManager::Describe(engine::FieldBuilder<engine::Component>& f) {
+    f.Field("currentOpenedWindow", &CanvasManager::currentOpenedWindow)
+        .Field("inGameCanvas", &CanvasManager::inGameCanvas)
+        .Field("outfitManager", &CanvasManager::outfitManager)
+        .Field("vehicleShop", &CanvasManager::vehicleShop)
+        .Field("fadeExceptions", &CanvasManager::fadeExceptions)
+        .Message("OpenVehicleShop", &CanvasManager::OpenVehicleShop)
+        .Message("OpenOutfitWindow", &CanvasManager::OpenOutfitWindow)
+        .Message("OpenInGameWindow", &CanvasManager::OpenInGameWindow)
+        .Message("GetCoinsForRewarded", &CanvasManager::GetCoinsForRewarded);
+}
+
+void CanvasManager::Awake() {
+    instance.Reset(this);
+}
+
+void CanvasManager::FadeAlpha(bool inOrOut, engine::GameObject* target) {
+    game::FadeAlpha(inOrOut, target, GetGameObject(), fadeInTime, fadeOutTime, fadeExceptions,
+                    /*asGroup=*/true);
+}
+
+void CanvasManager::OpenShop(engine::GameObject* shop, GameCanvasWindow window) {
+    PlayClickSound();
+    if (currentOpenedWindow == GameCanvasWindow::inGame) {
+        IShopWindow* handler = ShopOf(shop);
+        if (handler != nullptr) handler->OnWindowOpen();
+        if (inGameCanvas) inGameCanvas->FadeAlpha(false, nullptr);
+        FadeAlpha(true, shop);
+        if (handler != nullptr) handler->ShowMoneyText();
+        currentOpenedWindow = window;
+    }
+    if (AdsManager* ads = AdsManager::instance()) ads->HideBanner();
+}
+
+void CanvasManager::OpenVehicleShop() {
+    OpenShop(vehicleShop.Get(), GameCanvasWindow::vehicle);
+}
+
+void CanvasManager::OpenOutfitWindow() {
+    OpenShop(outfitManager.Get(), GameCanvasWindow::outfit);
+}
+
+void CanvasManager::OpenInGameWindow() {
+    PlayClickSound();
+    engine::GameObject* shop = nullptr;
+    if (currentOpenedWindow == GameCanvasWindow::vehicle) shop = vehicleShop.Get();
+    if (currentOpenedWindow == GameCanvasWindow::outfit) shop = outfitManager.Get();
+    if (currentOpenedWindow != GameCanvasWindow::inGame) {
+        if (IShopWindow* handler = ShopOf(shop)) handler->OnWindowClose();
+        if (inGameCanvas) {
+            inGameCanvas->FadeAlpha(true, nullptr);
+            inGameCanvas->ShowMoneyText();
+        }
+        FadeAlpha(false, shop);
+        currentOpenedWindow = GameCanvasWindow::inGame;
+    }
+    if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner();
+}
+
+void CanvasManager::GetCoinsForRewarded() {
+    AdsManager* ads = AdsManager::instance();
+    if (ads == nullptr) {
+        IsGetRewared(false);
+        return;
+    }
+    engine::Ref<CanvasManager> self(this);
+    ads->ShowVideoRewared([self](bool rewarded) {
+        if (self) self->IsGetRewared(rewarded);
+    });
+}
+
+void CanvasManager::IsGetRewared(bool rewarded) {
+    if (!rewarded) {
+        ShowNotification("Error!");
+        return;
+    }
+    const int coins =
+        engine::Preferences::GetInt(PrefKeys::rewardedMoney, PrefKeys::rewardedMoneyDefault);
+    Economy* economy = Economy::instance();
+    economy->money(economy->money() + coins);
+    if (inGameCanvas) {
+        inGameCanvas->ShowRewardedCoinsAnimation(coins);
+        inGameCanvas->ShowMoneyText();
+    }
+}
+
+}  // namespace game
+
+WRECKWAY_REGISTER_COMPONENT_AS(game::CanvasManager, "CanvasManager")

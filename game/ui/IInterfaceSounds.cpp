@@ -1,0 +1,37 @@
+#include "game/ui/IInterfaceSounds.h"
+
+namespace game {
+namespace {
+class Silence final : public IInterfaceSounds {
+public:
+    void PlaySoundOnce(const std::string&, float, float) override {}
+};
+Silence silence;
+IInterfaceSounds* registered = nullptr;
+}  // namespace
+
+IInterfaceSounds& IInterfaceSounds::Get() {
+    return registered != nullptr ? *registered : silence;
+}
+
+void IInterfaceSounds::Register(IInterfaceSounds* sounds) {
+    registered = sounds;
+}
+
+void IInterfaceSounds::Unregister(IInterfaceSounds* sounds) {
+    if (registered == sounds) registered = nullptr;
+}
+
+void PlayClickSound() {
+    IInterfaceSounds::Get().PlaySoundOnce("click", 0.05f, 1.0f);
+}
+
+void PlayNoMoneySound() {
+    IInterfaceSounds::Get().PlaySoundOnce("no-money", 0.05f, 1.0f);
+}
+
+void PlayPurchaseSound() {
+    IInterfaceSounds::Get().PlaySoundOnce("purchase", 0.035f, 1.0f);
+}
+
+}  // namespace game

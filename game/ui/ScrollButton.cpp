@@ -1,0 +1,126 @@
+#include "game/ui/ScrollButton.h"
+
+#include "engine/content/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Button.h"
+#include "game/flow/Economy.h"
+#include "game/services/PrefKeys.h"
+#include "game/ui/DialogWindow.h"
+#include "game/ui/IInGameLevel.h"
+#include "game/ui/IInterfaceSounds.h"
+#include "game/ui/InGameCanvas.h"
+
+namespace game {
+
+void ScrollButton::Describe(engine::FieldBuilder<engine::Component>& f) {
+    f.Field("levelID", &ScrollButton::levelID)
+        .Field("levelPrice", &ScrollButton::levelPrice)
+        .Field("levelName", &ScrollButton::levelName)
+        .Field("lockedGroup", &ScrollButton::lockedGroup)
+        .Field("anim", &ScrollButton::anim)
+        .Field("priceText", &ScrollButton::priceText)
+        .Field("levelNameText", &ScrollButton::levelNameText)
+        .Field("maxClickDragThreshold", &ScrollButton::maxClickDragThreshold);
+}
+
+void ScrollButton::state(ScrollLevelButtonState value) {
+    _state = value;
+    const bool unlocked = value == ScrollLevelButtonState::unlocked;
+    if (lockedGroup) lockedGroup->SetActive(!unlocked);
+    if (!unlocked && anim) {
+        anim->Play(value == ScrollLevelButtonState::locked_can_purchase ? "canPurchase" : "idle");
+    }
+    if (priceText) priceText->text = std::to_string(levelPrice) + " $";
+}
+
+void ScrollButton::SetText(const std::string& text, std::shared_ptr<engine::Font> font) {
+    if (!levelNameText) return;
+    levelNameText->text = text;
+    levelNameText->font = std::move(font);
+}
+
+void ScrollButton::Click() {
+    const IInGameLevel* level = IInGameLevel::Get();
+    if (level != nullptr && level->IsInMenu()) {
+        if (menuHost != nullptr) menuHost->LevelButtonClick(*this);
+    } else if (InGameCanvas* canvas = InGameCanvas::instance.Get()) {
+        canvas->LevelButtonClick(*this);
+    }
+}
+
+void BtnLevelsClick::Start() {
+    const IInGameLevel* level = IInGameLevel::Get();
+    if (level != nullptr && level->IsInMenu()) return;
+    button.Reset(GetGameObject().GetComponent<ScrollButton>());
+    engine::Button* control = GetGameObject().GetComponent<engine::Button>();
+    if (control == nullptr) return;
+    engine::Ref<ScrollButton> target = button;
+    control->onClick.AddListener([target] {
+        if (target) target->Click();
+    });
+}
+
+namespace LevelButtons {
+
+void Refresh(const std::vector<engine::Ref<ScrollButton>>& buttons) {
+    const int balance = Economy::instance()->money();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        ScrollButton* b = buttons[i].Get();
+        if (b == nullptr) continue;
+        const int index = static_cast<int>(i);
+        const int progress = engine::Preferences::GetInt(PrefKeys::LevelProgressKey(index),
+                                                         PrefKeys::purchaseStateDefault);
+        if (progress == 0 && index != 0) {
+            b->state(balance >= b->levelPrice ? ScrollLevelButtonState::locked_can_purchase
+                                              : ScrollLevelButtonState::locked);
+        } else if (index == 0 || progress == 1) {
+            b->state(ScrollLevelButtonState::unlocked);
+        }
+    }
+}
+
+bool HasScene(int levelID) {
+    const int scene = levelID + 1;
+    if (levelID >= 0 && scene < engine::SceneManager::SceneCountInBuildSettings()) return true;
+    engine::Log::Errorf("Level {} has no scene yet (scene {} is not in the build list)", levelID,
+                        scene);
+    return false;
+}
+
+void Click(ScrollButton& button, std::function<void()> confirmPurchase,
+           const std::function<void(int)>& loadLevel) {
+    // A level whose scene is not built yet neither sells nor starts.
+    if (!HasScene(button.levelID)) return;
+    PlayClickSound();
+    switch (button.state()) {
+        case ScrollLevelButtonState::locked:
+            PlayNoMoneySound();
+            break;
+        case ScrollLevelButtonState::locked_can_purchase:
+            if (DialogWindow* dialog = DialogWindow::instance.Get()) {
+                dialog->ShowWindow("Buy?",
+                                   {{"Yes", dialog->defaultYesColor, std::move(confirmPurchase)},
+                                    {"No", dialog->defaultNoColor, [] {}}});
+            } else {
+                engine::Log::Error("No dialog window to ask \"Buy?\" in");
+            }
+            break;
+        case ScrollLevelButtonState::unlocked:
+            engine::Preferences::SetInt(PrefKeys::rewardedMoney,
+                                        RewardedMoneyFor(button.levelPrice));
+            engine::Preferences::SetInt(PrefKeys::levelSelected, button.levelID);
+            engine::Preferences::Save();
+            loadLevel(button.levelID);
+            break;
+    }
+}
+
+}  // namespace LevelButtons
+
+}  // namespace game
+
+WRECKWAY_REGISTER_COMPONENT_AS(game::ScrollButton, "ScrollButton")
+WRECKWAY_REGISTER_COMPONENT_AS(game::BtnLevelsClick, "BtnLevelsClick")

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Rotation.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/Preferences.h"
+#include "game/flow/Economy.h"
+#include "game/flow/RaceStatsManager.h"
+#include "game/flow/SlowmotionManager.h"
+#include "game/services/PrefKeys.h"
+#include "game/ui/InGameTestKit.h"
+
+using engine::Preferences;
+using game::GameCanvasState;
+using game::GameState;
+namespace keys = game::PrefKeys;
+
+namespace {
+
+struct InGameCanvasTest : gametest::InGameFixture {};
+
+TEST_F(InGameCanvasTest, OnePressOfTheGasLatchesFullMotorUntilThePlayZone) {
+    EXPECT_TRUE(Shown(canvas->preplayGroup));
+    EXPECT_FALSE(Shown(canvas->dismountButton));
+    level.motor.clear();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(level.motor, std::vector<float>{0.0f});  // no gas yet
+
+    Down(gametest::at::gas);
+    level.motor.clear();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(level.motor, std::vector<float>{1.0f});  // held: full motor, no 0 before it
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::gameplay);
+    EXPECT_EQ(level.state, GameState::gameplay);
+    Up(gametest::at::gas);
+
+    // Released at once: 0 for the released control, then the latch's 1, every frame.
+    level.motor.clear();
+    RunSeconds(0.5f);
+    ASSERT_EQ(level.motor.size(), 60u);
+    for (size_t i = 0; i < level.motor.size(); i += 2) {
+        EXPECT_EQ(level.motor[i], 0.0f);
+        EXPECT_EQ(level.motor[i + 1], 1.0f);
+    }
+    // The gas control hides, the dismount control shows and stays shown.
+    EXPECT_FALSE(canvas->gasButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Shown(canvas->dismountButton));
+    EXPECT_FALSE(Shown(canvas->editMapButton));
+    EXPECT_FALSE(Shown(canvas->vehicleVariantButton));
+
+    // A second press does not start play again.
+    Down(gametest::at::gas);
+    engine.Frame(1.0f / 60);
+    Up(gametest::at::gas);
+    EXPECT_EQ(level.stateChanges, 1);
+
+    canvas->OnEnterPlayZone();
+    level.motor.clear();
+    RunSeconds(0.5f);
+    EXPECT_EQ(level.motor, std::vector<float>(30, 0.0f));
+    EXPECT_FALSE(Shown(canvas->preplayGroup));
+    EXPECT_TRUE(Shown(canvas->playGroup));
+    canvas->OnEnterPlayZone();  // only the first time does anything
+    RunSeconds(0.4f);
+    EXPECT_FALSE(Shown(canvas->preplayGroup));
+}
+
+TEST_F(InGameCanvasTest, GasPressedInMapEditLatchesWithoutStartingPlay) {
+    canvas->SwitchToMapEditMode();
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::map_edit);
+    canvas->gasButton->customButtonPressureState = game::CustomButtonPressureState::pressed;
+    engine.Frame(1.0f / 60);
+    canvas->gasButton->customButtonPressureState = game::CustomButtonPressureState::released;
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::map_edit);
+    EXPECT_EQ(level.state, GameState::before_gameplay);
+    EXPECT_TRUE(canvas->isGasing);
+    level.motor.clear();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(level.motor, (std::vector<float>{0.0f, 1.0f}));
+}
+
+TEST_F(InGameCanvasTest, TheDismountControlSwingsTheArrowAndHidesOnRelease) {
+    Down(gametest::at::gas);
+    engine.Frame(1.0f / 60);
+    Up(gametest::at::gas);
+    RunSeconds(0.4f);
+    Down(gametest::at::dismount, 1);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(level.dismountStarts, 1);
+    canvas->SetDismountButtonRotateProgress(0.5f);
+    const float angle =
+        engine::EulerZ(canvas->dismountArrowRoot->GetGameObject().GetTransform().LocalRotation());
+    EXPECT_NEAR(angle, 45.0f, 0.01f);
+    Up(gametest::at::dismount, 1);
+    RunSeconds(0.4f);
+    EXPECT_EQ(level.dismountSelects, 1);
+    EXPECT_FALSE(Shown(canvas->dismountButton));
+}
+
+// Each state of the run brings back its own group after the pause menu: pre-play, play, none.
+TEST_F(InGameCanvasTest, ContinueBringsBackTheGroupOfTheRunsState) {
+    struct Case {
+        GameState state;
+        engine::Ref<engine::GameObject> game::InGameCanvas::*group;
+    };
+    const Case cases[] = {{GameState::before_gameplay, &game::InGameCanvas::preplayGroup},
+                          {GameState::gameplay, &game::InGameCanvas::playGroup},
+                          {GameState::after_gameplay, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        level.state = c.state;
+        // The group the state shows, and nothing else.
+        for (auto* g : {&canvas->preplayGroup, &canvas->playGroup})
+            (*g)->SetActive(false);
+        if (c.group) (canvas->*c.group)->SetActive(true);
+        const float timeScale = engine::Time::TimeScale();
+
+        Tap(gametest::at::pause);
+        RunSeconds(0.4f);
+        EXPECT_TRUE(Shown(canvas->menuGroup));
+        EXPECT_FALSE(Shown(canvas->preplayGroup));
+        EXPECT_FALSE(Shown(canvas->playGroup));
+        EXPECT_EQ(engine::Time::TimeScale(), timeScale);  // pause does not stop the simulation
+
+        // Continue before the pause's fades have ended: the later request wins.
+        canvas->ContinueMenuClick();
+        RunSeconds(0.1f);
+        canvas->PauseButtonClick();
+        canvas->ContinueMenuClick();
+        RunSeconds(0.5f);
+        EXPECT_FALSE(Shown(canvas->menuGroup));
+        EXPECT_EQ(Shown(canvas->preplayGroup), c.group == &game::InGameCanvas::preplayGroup);
+        EXPECT_EQ(Shown(canvas->playGroup), c.group == &game::InGameCanvas::playGroup);
+    }
+    EXPECT_EQ(sounds.Count("click"), 12);
+}
+
+game::RaceStats RunStats(float air, float height, float distance, int fractures, int money) {
+    game::RaceStats stats;
+    stats.airTime = air;
+    stats.maxHeight = height;
+    stats.maxDistance = distance;
+    stats.fracturesCount = fractures;
+    stats.totalMoneyEarned = money;
+    return stats;
+}
+
+TEST_F(InGameCanvasTest, TheResultsPanelShowsTheRunAndTheGoalOutcome) {
+    game::RaceStats stats = RunStats(3.46f, 12.344f, 105.5f, 7, 235);
+    stats.goal = game::LevelGoal{"Level0Goal", 200, "Reach 100m", game::GoalProgress::completed};
+    canvas->ShowRaceStats(stats);
+    canvas->GameEnd();
+    RunSeconds(0.4f);
+    EXPECT_EQ(canvas->airTimeValueText->text, "3.5 s");
+    EXPECT_EQ(canvas->maxHeightValueText->text, "12.34 m");
+    EXPECT_EQ(canvas->maxDistanceValueText->text, "105.50 m");
+    EXPECT_EQ(canvas->fracturesCountValueText->text, "7");
+    EXPECT_EQ(canvas->totalMoneyEarnedText->text, "+235 $");
+    EXPECT_EQ(canvas->raceFinishedText->text, "Race finished!");
+    EXPECT_TRUE(Shown(canvas->goalGroup));
+    EXPECT_EQ(canvas->levelGoalText->text, "Reach 100m");
+    EXPECT_TRUE(Shown(canvas->levelGoalCompletedImage));
+    EXPECT_FALSE(Shown(canvas->levelGoalFailedImage));
+    EXPECT_EQ(canvas->levelGoalRewardText->text, "+200 $");
+    EXPECT_TRUE(Shown(canvas->gameEndGroup));
+    EXPECT_TRUE(Shown(canvas->UILevelInGame));
+    EXPECT_FALSE(Shown(canvas->playGroup));
+    EXPECT_FALSE(Network().IsBannerVisible());
+}
+
+TEST_F(InGameCanvasTest, GoalOutcomesShowTheirImageAndAGoallessLevelNoGroup) {
+    struct Case {
+        std::optional<game::GoalProgress> progress;
+        bool group, failed, completed;
+    };
+    const Case cases[] = {{std::nullopt, false, false, false},
+                          {game::GoalProgress::none, true, false, false},
+                          {game::GoalProgress::failed, true, true, false},
+                          {game::GoalProgress::completed, true, false, true}};
+    for (const Case& c : cases) {
+        for (auto* o :
+             {&canvas->goalGroup, &canvas->levelGoalFailedImage, &canvas->levelGoalCompletedImage})
+            (*o)->SetActive(false);
+        game::RaceStats stats = RunStats(1, 1, 1, 0, 10);
+        if (c.progress)
+            stats.goal = game::LevelGoal{"Level7Goal", 300, "Hit 10 score", *c.progress};
+        canvas->ShowRaceStats(stats);
+        EXPECT_EQ(canvas->goalGroup->ActiveSelf(), c.group);
+        EXPECT_EQ(canvas->levelGoalFailedImage->ActiveSelf(), c.failed);
+        EXPECT_EQ(canvas->levelGoalCompletedImage->ActiveSelf(), c.completed);
+        if (c.group) {
+            EXPECT_EQ(canvas->levelGoalText->text, "Hit 10 score");
+        }
+    }
+}
+
+TEST_F(InGameCanvasTest, TheDoubledRewardPaysTwiceTheRunOnlyForAWatchedVideo) {
+    game::RaceStatsManager::instance.Reset(
+        engine::GameObject::Create("Stats")->AddComponent<game::RaceStatsManager>());
+    game::RaceStatsManager::instance->currentRaceStats.totalMoneyEarned = 235;
+    game::Economy::instance()->money(1000 + 235);  // the run's own payment
+    canvas->ShowRaceStats(game::RaceStatsManager::instance->currentRaceStats);
+    RunSeconds(0.3f);
+    ASSERT_TRUE(canvas->BtnX2Todie->ActiveSelf());
+    EXPECT_EQ(canvas->txtX2Todie->text, "+470 $");
+
+    // Closed before its end: an error and no money.
+    canvas->btnX2ToDie_Click();
+    WatchVideo(2.0f);
+    EXPECT_EQ(game::Economy::instance()->money(), 1235);
+    EXPECT_EQ(DialogText(), "Error!");
+    EXPECT_TRUE(canvas->BtnX2Todie->ActiveSelf());
+
+    RunSeconds(0.6f);  // the next video loads
+    canvas->btnX2ToDie_Click();
+    WatchVideo(5.0f);
+    EXPECT_EQ(game::Economy::instance()->money(), 1000 + 3 * 235);
+    EXPECT_FALSE(canvas->BtnX2Todie->ActiveSelf());
+    EXPECT_EQ(canvas->rewardedCoinsText->text, "+470 $");
+    EXPECT_EQ(canvas->moneyText[0]->text, "1705 $");
+    // The coin animation leaves 1.5 s of game time later.
+    EXPECT_TRUE(Shown(canvas->rewardedCoinsAnimationRoot));
+    RunSeconds(2.0f);
+    EXPECT_FALSE(Shown(canvas->rewardedCoinsAnimationRoot));
+}
+
+TEST_F(InGameCanvasTest, TheDoubledRewardIsOfferedFromLevelThreeWhenAVideoIsLoaded) {
+    const auto offered = [this](int scene) {
+        EnterScene(scene);
+        BuildInterface();
+        canvas->ShowRaceStats(RunStats(1, 1, 1, 0, 50));
+        RunSeconds(0.3f);
+        return canvas->BtnX2Todie->ActiveSelf();
+    };
+    EXPECT_FALSE(offered(1));
+    EXPECT_FALSE(offered(3));
+    EXPECT_TRUE(offered(4));
+    EXPECT_TRUE(offered(12));
+
+    Network().SetFailLoads(true);
+    canvas->btnX2ToDie_Click();  // uses up the loaded video; the next load fails
+    WatchVideo(5.0f);
+    RunSeconds(0.6f);
+    EXPECT_FALSE(offered(12));
+}
+
+TEST_F(InGameCanvasTest, TheCoinsOfferPaysTheSavedAmountOnlyForAWatchedVideo) {
+    RunSeconds(0.1f);
+    EXPECT_EQ(canvas->rewaredCoinsText2->text, "500");
+    manager->GetCoinsForRewarded();
+    WatchVideo(1.0f);
+    EXPECT_EQ(game::Economy::instance()->money(), 0);
+    EXPECT_EQ(DialogText(), "Error!");
+    RunSeconds(0.6f);
+    manager->GetCoinsForRewarded();
+    WatchVideo(5.0f);
+    EXPECT_EQ(game::Economy::instance()->money(), 500);  // before any level was started
+    EXPECT_EQ(canvas->moneyText[0]->text, "500 $");
+    EXPECT_EQ(canvas->rewardedCoinsText->text, "+500 $");
+}
+
+// The prompt asks after levels 4, 9 and 14, until it was accepted or closed in this launch.
+TEST_F(InGameCanvasTest, TheRatingPromptAsksOnlyOnItsLevelsWhileNeitherKeyIsSet) {
+    struct Case {
+        int scene, rateme, ratemeX;
+        bool shown;
+    };
+    const Case cases[] = {{5, 0, 0, true},  {10, 0, 0, true}, {15, 0, 0, true}, {4, 0, 0, false},
+                          {6, 0, 0, false}, {5, 1, 0, false}, {5, 0, 1, false}, {5, 1, 1, false}};
+    for (const Case& c : cases) {
+        Preferences::SetInt(keys::rateme, c.rateme);
+        Preferences::SetInt(keys::ratemeX, c.ratemeX);
+        EnterScene(c.scene);
+        BuildInterface();
+        canvas->ShowRaceStats(RunStats(1, 1, 1, 0, 10));
+        canvas->GameEnd();
+        RunSeconds(0.3f);
+        EXPECT_EQ(Shown(canvas->gameRateMe), c.shown)
+            << "scene " << c.scene << " rateme " << c.rateme << " rateme_x " << c.ratemeX;
+    }
+}
+
+TEST_F(InGameCanvasTest, ClosingThePromptKeepsItAwayUntilTheNextLaunch) {
+    canvas->RateMe_Click_X();
+    EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 1);
+    gametest::TempDataFolder::Relaunch();
+    EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 1);  // saved at once
+    engine.Shutdown();                                 // the application quits
+    gametest::TempDataFolder::Relaunch();
+    EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 0);
+}
+
+TEST_F(InGameCanvasTest, RatingOpensTheStorePageAndNeverAsksAgain) {
+    std::vector<std::string> opened;
+    engine::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    canvas->gameRateMe->SetActive(true);
+    canvas->RateMe_Click();
+    engine::SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{
+                          "https://play.google.com/store/apps/details?id=com.wreckway.stickman"});
+    engine.Shutdown();
+    gametest::TempDataFolder::Relaunch();
+    EXPECT_EQ(Preferences::GetInt(keys::rateme), 1);
+    EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 0);
+}
+
+TEST_F(InGameCanvasTest, SlidersSaveAndTheRampFollows) {
+    canvas->SwitchToMapEditMode();
+    RunSeconds(0.3f);
+    canvas->rampHeightSlider->SetValue(0.8f);
+    canvas->distanceSlider->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(level.rampHeight, 0.8f);
+    gametest::TempDataFolder::Relaunch();
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(keys::rampHeight), 0.8f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(keys::distancePercent), 0.25f);
+
+    // The next level start shows the saved values.
+    EnterScene(5);
+    BuildInterface();
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(canvas->rampHeightSlider->Value(), 0.8f);
+    EXPECT_FLOAT_EQ(canvas->distanceSlider->Value(), 0.25f);
+}
+
+TEST_F(InGameCanvasTest, RestartReloadsTheLevelAndTheMainMenuIsSceneZero) {
+    game::SlowmotionManager::instance()->CreateSlowmotion({0.1f, 0.2f, 5.0f, 0.4f});
+    RunSeconds(0.3f);
+    canvas->RestartMenuClick();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 5);
+    EXPECT_FALSE(game::InGameCanvas::instance);  // a fresh interface comes with the scene
+    BuildInterface();
+    canvas->MainMenuClick();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Writes the level scene's interface templates: content/UI/InGameCanvas.json (the in-game
+interface under its window manager) and content/UI/DialogWindow.json (the modal message box).
+
+The layout is made for a 16:9 phone held in landscape, 1280 x 720 canvas units matched on the
+height, so wider screens add room at the sides and never push controls off the top or bottom.
+Every control keeps at least 40 units from the screen's edges (inside the safe area), and the
+thumb controls are large: gas bottom right, the dismount control bottom left, so both can be
+held at once.
+
+Run from the repository root: python3 tools/make_ingame_ui.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "content", "UI")
+
+NAVY = "#1d3557"
+CREAM = "#f1faee"
+TEAL = "#2a9d8f"
+RED = "#e63946"
+YELLOW = "#ffb703"
+SKY = "#a8dadc"
+SHADE = [0, 0, 0, 0.5]
+
+LEVEL_NAMES = ["First blood", "Boxes", "Basketball", "Pyramid", "Stickman wall", "Football",
+               "Kamikaze", "Darts", "Rings", "Puppets", "Burning Rings", "Burn!", "Slam dunk",
+               "Bowling", "Yacht", "Knockdown", "Cage", "Evilface", "Maze", "Crash"]
+LEVEL_PRICES = [0, 300, 600, 1000, 1500, 2000, 2500, 3000, 4000, 5000, 6000, 7000, 8000, 9000,
+                10000, 12000, 14000, 16000, 18000, 20000]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor),
+            "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=(0, 0)):
+    return rect((0, 0), (0, 0), (-2 * inset[0], -2 * inset[1]), anchor_max=(1, 1))
+
+
+def el(name, transform, components=(), children=(), id=None, active=True):
+    node = {"name": name}
+    if id:
+        node["id"] = id
+    if not active:
+        node["active"] = False
+    node["components"] = [transform] + list(components)
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def image(sprite=None, color="#ffffff", sliced=False, raycast=True):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = "Sprites/UI/" + sprite
+    if sliced:
+        c["imageType"] = "sliced"
+    return c
+
+
+def text(value, size, color=NAVY, align="middle_center"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color,
+            "alignment": align, "raycastTarget": False}
+
+
+def label(name, value, size, color, transform, align="middle_center", id=None):
+    return el(name, transform, [text(value, size, color, align)], id=id)
+
+
+def icon(sprite, transform, color="#ffffff", name="Icon", id=None, active=True):
+    return el(name, transform, [image(sprite, color, raycast=False)], id=id, active=active)
+
+
+def bind(target, **messages):
+    return dict({"type": "ControlBinding", "target": target}, **messages)
+
+
+def button(name, transform, background, color, message, target="#ingame", children=(), id=None,
+           active=True, custom=False, **more):
+    sliced = background != "Circle"
+    control = {"type": "CustomButton"} if custom else {"type": "Button"}
+    messages = dict(more)
+    if message:
+        messages["onClick"] = message
+    components = [image(background, color, sliced=sliced), control]
+    if messages:
+        components.append(bind(target, **messages))
+    return el(name, transform, components, children, id=id, active=active)
+
+
+def round_button(name, anchor, pos, size, color, sprite, message, caption=None, target="#ingame",
+                 id=None, icon_color=CREAM):
+    kids = [icon(sprite, rect(pos=(0, 8 if caption else 0), size=(size * 0.5, size * 0.5)),
+                 icon_color)]
+    if caption:
+        kids.append(label("Caption", caption, 22, icon_color,
+                          rect(pos=(0, -size * 0.33), size=(size, 30))))
+    return button(name, rect(anchor, pos, (size, size)), "Circle", color, message, target, kids,
+                  id=id)
+
+
+def wide_button(name, pos, size, color, sprite, caption, message, id=None, ink=CREAM):
+    return button(name, rect(pos=pos, size=size), "Button", color, message, children=[
+        icon(sprite, rect((0, 0.5), (size[1] * 0.55, 0), (size[1] * 0.5, size[1] * 0.5)), ink),
+        label("Caption", caption, 34, ink, rect(pos=(size[1] * 0.3, 0),
+                                                   size=(size[0] - size[1], size[1])))], id=id)
+
+
+def slider(name, pos, id, message):
+    return el(name, rect(pos=pos, size=(440, 56)), [
+        {"type": "Slider", "fillRect": "#" + id + "Fill", "handleRect": "#" + id + "Handle",
+         "targetGraphic": "#" + id + "Handle"},
+        bind("#ingame", onValueChanged=message)], [
+        el("Background", rect((0, 0.5), (0, 0), (0, 28), anchor_max=(1, 0.5)),
+           [image("Track", SKY, sliced=True)]),
+        el("Fill Area", rect((0, 0.5), (0, 0), (-28, 28), anchor_max=(1, 0.5)), [], [
+            el("Fill", rect((0, 0), (0, 0), (28, 0), anchor_max=(0.5, 1)),
+               [image("Track", TEAL, sliced=True, raycast=False)], id=id + "Fill")]),
+        el("Handle Slide Area", stretch((28, 0)), [], [
+            el("Handle", rect((0.5, 0.5), (0, 0), (64, 64)), [image("Circle", NAVY)],
+               id=id + "Handle")])], id=id)
+
+
+def level_button(i):
+    return el("Level " + str(i), rect((0, 0.5), (75 + 150 * i, 0), (136, 136)), [
+        image("Button", SKY, sliced=True), {"type": "Button"},
+        {"type": "Animator", "controller": "Animations/UI/LevelButton"},
+        {"type": "ScrollButton", "levelID": i, "levelPrice": LEVEL_PRICES[i],
+         "levelName": LEVEL_NAMES[i], "lockedGroup": "#level%dLock" % i, "anim": "#level%d" % i,
+         "priceText": "#level%dPrice" % i, "levelNameText": "#level%dName" % i},
+        {"type": "BtnLevelsClick"}], [
+        label("Number", str(i + 1), 56, NAVY, rect(pos=(0, 16), size=(120, 80))),
+        # The lock covers the number and shows the price; the name stays readable below it.
+        el("Locked", rect((0, 1), (0, -52), (0, 104), anchor_max=(1, 1)),
+           [image("Button", [0.11, 0.2, 0.34, 0.9], sliced=True, raycast=False)], [
+            icon("Lock", rect(pos=(0, 14), size=(50, 50)), CREAM),
+            label("Price", "%d $" % LEVEL_PRICES[i], 24, YELLOW,
+                  rect(pos=(0, -30), size=(130, 30)), id="level%dPrice" % i)],
+           id="level%dLock" % i),
+        label("Name", LEVEL_NAMES[i], 17, NAVY, rect((0, 0), (68, 18), (130, 30)),
+              id="level%dName" % i)], id="level%d" % i)
+
+
+def stat_row(caption, y, value_id):
+    return [label(caption + " Label", caption, 32, NAVY,
+                  rect(pos=(-120, y), size=(280, 44)), "middle_left"),
+            label(caption + " Value", "0", 32, NAVY, rect(pos=(150, y), size=(220, 44)),
+                  "middle_right", id=value_id)]
+
+
+def results_panel():
+    rows = []
+    for caption, y, vid in [("Air time:", 120, "airTime"), ("Max height:", 75, "maxHeight"),
+                            ("Max distance:", 30, "maxDistance"), ("Fractures:", -15, "fractures")]:
+        rows += stat_row(caption, y, vid)
+    return el("Game End", stretch(), [], [
+        el("Results Panel", rect(pos=(0, 50), size=(640, 440)),
+           [image("Panel", CREAM, sliced=True, raycast=True)], [
+            label("Title", "Race finished!", 46, NAVY, rect(pos=(0, 175), size=(560, 60)),
+                  id="raceFinished")] + rows + [
+            icon("Coin", rect(pos=(-120, -75), size=(60, 60)), name="Coin"),
+            label("Total", "+0 $", 52, TEAL, rect(pos=(40, -75), size=(300, 64)), id="total"),
+            el("Goal", rect(pos=(0, -150), size=(580, 64)), [], [
+                icon("Check", rect(pos=(-250, 0), size=(56, 56)), TEAL, "Completed",
+                     id="goalCompleted", active=False),
+                icon("Cross", rect(pos=(-250, 0), size=(56, 56)), RED, "Failed", id="goalFailed",
+                     active=False),
+                label("Goal Name", "", 32, NAVY, rect(pos=(-40, 0), size=(360, 50)),
+                      "middle_left", id="goalText"),
+                label("Goal Reward", "", 32, TEAL, rect(pos=(200, 0), size=(160, 50)),
+                      "middle_right", id="goalReward")], id="goal", active=False)]),
+        round_button("Restart", (0.5, 0.5), (430, 130), 130, YELLOW, "Restart", "RestartLevel",
+                     "RESTART", icon_color=NAVY),
+        round_button("Main Menu", (0.5, 0.5), (430, -20), 130, RED, "Home", "MainMenuClick",
+                     "MENU"),
+        button("Double Reward", rect(pos=(-460, 50), size=(210, 170)), "Button", TEAL,
+               "btnX2ToDie_Click", children=[
+                label("Caption", "x2", 44, CREAM, rect(pos=(0, 52), size=(200, 50))),
+                icon("Video", rect(pos=(0, 2), size=(64, 64)), CREAM),
+                label("Amount", "+0 $", 34, YELLOW, rect(pos=(0, -52), size=(200, 44)),
+                      id="x2Text")], id="x2", active=False)], id="gameEnd", active=False)
+
+
+def level_strip():
+    return el("Level Strip", rect((0.5, 0), (0, 105), (1200, 150)), [
+        image("Button", [0.11, 0.2, 0.34, 0.6], sliced=True),
+        {"type": "ScrollRect", "content": "#levelContent", "viewport": "#levelViewport",
+         "horizontal": True, "vertical": False, "movementType": "elastic"}], [
+        el("Viewport", stretch((8, 0)), [{"type": "RectMask2D"}], [
+            el("Content", rect((0, 0.5), (0, 0), (150 * len(LEVEL_NAMES), 150), pivot=(0, 0.5)),
+               [], [level_button(i) for i in range(len(LEVEL_NAMES))], id="levelContent")],
+           id="levelViewport")], id="levelStrip", active=False)
+
+
+def preplay():
+    return el("Preplay", stretch(), [], [
+        button("Gas", rect((1, 0), (-170, 170), (240, 240)), "Circle", YELLOW, None, custom=True,
+               children=[icon("Gas", rect(pos=(0, 18), size=(120, 120)), NAVY),
+                         label("Caption", "GAS", 34, NAVY, rect(pos=(0, -78), size=(200, 40)))],
+               id="gas"),
+        round_button("Edit Map", (0, 0), (110, 110), 130, NAVY, "Wrench", "SwitchToMapEditMode",
+                     "RAMP", id="editMapButton"),
+        round_button("Vehicle Variant", (0, 0), (260, 110), 130, NAVY, "Swap",
+                     "SpawnNewVehicleCompositionClick", "SWAP", id="vehicleVariant"),
+        el("Shop Buttons", rect((0, 0), (485, 110), (280, 130)), [], [
+            round_button("Outfit", (0.5, 0.5), (-75, 0), 130, TEAL, "Shirt", "OpenOutfitWindow",
+                         "OUTFIT", target="#manager"),
+            round_button("Vehicle Shop", (0.5, 0.5), (75, 0), 130, TEAL, "Car",
+                         "OpenVehicleShop", "GARAGE", target="#manager")], id="shopButtons"),
+        button("Coins Offer", rect((1, 1), (-170, -150), (260, 76)), "Button", TEAL,
+               "GetCoinsForRewarded", target="#manager", children=[
+                icon("Video", rect((0, 0.5), (44, 0), (52, 52)), CREAM),
+                label("Amount", "500", 36, CREAM, rect(pos=(-8, 0), size=(120, 60)),
+                      "middle_right", id="coinsOfferText"),
+                icon("Coin", rect((1, 0.5), (-40, 0), (46, 46)), name="Coin")]),
+        button("Dismount", rect((0, 0), (170, 170), (240, 240)), "Circle", RED, None,
+               custom=True, onPointerDown="DismountPressDown",
+               onPointerUp="SelectDismountDirection", children=[
+                el("Arrow Root", rect(pos=(0, 10), size=(140, 140)), [], [
+                    icon("Arrow", rect(pos=(30, 0), size=(90, 90)), CREAM)], id="dismountArrow"),
+                label("Caption", "JUMP", 34, CREAM, rect(pos=(0, -80), size=(200, 40)))],
+               id="dismount", active=False)],
+        id="preplay")
+
+
+def edit_map():
+    return el("Edit Map", stretch(), [], [
+        el("Sliders Panel", rect((0.5, 0), (-80, 150), (780, 210)),
+           [image("Panel", CREAM, sliced=True)], [
+            label("Ramp Label", "Ramp height", 32, NAVY, rect(pos=(-250, 45), size=(240, 50)),
+                  "middle_left"),
+            slider("Ramp Height", (120, 45), "rampSlider", "OnRampHeightSliderChange"),
+            label("Distance Label", "Distance", 32, NAVY, rect(pos=(-250, -45), size=(240, 50)),
+                  "middle_left"),
+            slider("Distance", (120, -45), "distanceSlider", "OnDistanceSliderChange")]),
+        round_button("Done", (1, 0), (-170, 170), 200, TEAL, "Check", "SwitchBackToPrePlayMode",
+                     "DONE")], id="editMap", active=False)
+
+
+def pause_menu():
+    return el("Pause Menu", stretch(), [], [
+        el("Shade", stretch(), [image(None, SHADE)]),
+        el("Panel", rect(size=(480, 440)), [image("Panel", CREAM, sliced=True)], [
+            label("Title", "Paused", 50, NAVY, rect(pos=(0, 150), size=(400, 64))),
+            wide_button("Continue", (0, 50), (360, 88), TEAL, "Play", "Continue",
+                        "ContinueMenuClick"),
+            wide_button("Restart", (0, -55), (360, 88), YELLOW, "Restart", "Restart",
+                        "RestartMenuClick", ink=NAVY),
+            wide_button("Main Menu", (0, -160), (360, 88), RED, "Home", "Main menu",
+                        "MainMenuClick")])], id="menu", active=False)
+
+
+def rate_me():
+    return el("Rate Me", stretch(), [], [
+        el("Shade", stretch(), [image(None, SHADE)]),
+        el("Panel", rect(pos=(0, 40), size=(560, 300)), [image("Panel", CREAM, sliced=True)], [
+            label("Question", "Enjoying the ride? Rate the game!", 36, NAVY,
+                  rect(pos=(0, 60), size=(460, 110))),
+            wide_button("Rate", (0, -75), (300, 90), TEAL, "Star", "Rate", "RateMe_Click"),
+            round_button("Close", (1, 1), (-20, -20), 90, RED, "Cross", "RateMe_Click_X")])],
+        id="rateMe", active=False)
+
+
+def in_game_canvas():
+    fields = {
+        "type": "InGameCanvas", "gasButton": "#gas", "distanceSlider": "#distanceSlider",
+        "rampHeightSlider": "#rampSlider", "editMapGroup": "#editMap",
+        "preplayGroup": "#preplay", "menuGroup": "#menu", "playGroup": "#play",
+        "gameEndGroup": "#gameEnd", "gameRateMe": "#rateMe",
+        "vehicleVariantButton": "#vehicleVariant", "dismountButton": "#dismount",
+        "editMapButton": "#editMapButton", "outfitMenuButton": "#shopButtons",
+        "moneyText": ["#moneyText"], "dismountArrowRoot": "#dismountArrow",
+        "minDismountArrowAngle": 0, "maxDismountArrowAngle": 90,
+        "airTimeValueText": "#airTime", "maxHeightValueText": "#maxHeight",
+        "maxDistanceValueText": "#maxDistance", "fracturesCountValueText": "#fractures",
+        "totalMoneyEarnedText": "#total", "raceFinishedText": "#raceFinished",
+        "goalGroup": "#goal", "levelGoalFailedImage": "#goalFailed",
+        "levelGoalCompletedImage": "#goalCompleted", "levelGoalText": "#goalText",
+        "levelGoalRewardText": "#goalReward", "UILevelInGame": "#levelStrip",
+        "levelsButtons": ["#level%d" % i for i in range(len(LEVEL_NAMES))],
+        "rewardedCoinsText": "#coinsAnimText", "rewardedCoinsAnimationRoot": "#coinsAnim",
+        "rewaredCoinsText2": "#coinsOfferText", "BtnX2Todie": "#x2", "txtX2Todie": "#x2Text"}
+    return el("In Game", stretch(), [fields], [
+        el("Money", rect((1, 1), (-170, -60), (260, 76)), [image("Button", NAVY, sliced=True)], [
+            icon("Coin", rect((0, 0.5), (44, 0), (54, 54)), name="Coin"),
+            label("Amount", "0 $", 36, CREAM, rect(pos=(22, 0), size=(180, 60)), "middle_right",
+                  id="moneyText")]),
+        preplay(),
+        edit_map(),
+        el("Play", stretch(), [], [
+            round_button("Restart", (0, 1), (210, -70), 100, YELLOW, "Restart", "RestartLevel",
+                         icon_color=NAVY)], id="play", active=False),
+        results_panel(),
+        level_strip(),
+        rate_me(),
+        el("Coins Animation", rect((0.5, 1), (0, -70), (420, 96)),
+           [image("Button", NAVY, sliced=True, raycast=False)], [
+            icon("Coin", rect((0, 0.5), (56, 0), (64, 64)), name="Coin"),
+            label("Amount", "+0 $", 54, YELLOW, rect(pos=(30, 0), size=(300, 80)),
+                  id="coinsAnimText")], id="coinsAnim", active=False),
+        round_button("Pause", (0, 1), (90, -70), 100, NAVY, "Pause", "PauseButtonClick"),
+        pause_menu()], id="ingame")
+
+
+def canvas_root(name, order, components, children, id=None):
+    return el(name, rect(size=(100, 100)), [
+        {"type": "Canvas", "sortingOrder": order},
+        {"type": "CanvasScaler", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}]
+        + components, children, id=id)
+
+
+def dialog_button(name, pos, id):
+    return el("Button " + name, rect(pos=pos, size=(220, 88)),
+              [image("Button", "#ffffff", sliced=True), {"type": "Button"}], [
+                  label("Label", "", 36, CREAM, stretch(), id=id + "Label")], id=id)
+
+
+def dialog_window():
+    return canvas_root("Dialog Window", 10, [{
+        "type": "DialogWindow",
+        "singleButtonGroup": {"groupRoot": "#single", "buttons": [
+            {"buttonImage": "#okBtn", "buttonText": "#okBtnLabel", "buttonComponent": "#okBtn"}]},
+        "doubleButtonGroup": {"groupRoot": "#double", "buttons": [
+            {"buttonImage": "#yesBtn", "buttonText": "#yesBtnLabel",
+             "buttonComponent": "#yesBtn"},
+            {"buttonImage": "#noBtn", "buttonText": "#noBtnLabel", "buttonComponent": "#noBtn"}]},
+        "canvasRoot": "#dialogRoot", "rectRoot": "#dialogBox", "dialogText": "#dialogText",
+        "defaultYesColor": TEAL, "defaultNoColor": RED, "defaultNeutralColor": NAVY,
+        "defaultNotificationButtonSettings": {"buttonText": "OK", "buttonColor": NAVY}}], [
+        el("Dialog Root", stretch(), [], [
+            el("Shade", stretch(), [image(None, SHADE)]),
+            el("Box", rect(size=(560, 320)), [image("Panel", CREAM, sliced=True)], [
+                label("Text", "", 44, NAVY, rect(pos=(0, 60), size=(480, 120)), id="dialogText"),
+                el("Single", stretch(), [], [dialog_button("OK", (0, -85), "okBtn")], id="single"),
+                el("Double", stretch(), [], [dialog_button("Yes", (-130, -85), "yesBtn"),
+                                             dialog_button("No", (130, -85), "noBtn")],
+                   id="double")], id="dialogBox")], id="dialogRoot", active=False)])
+
+
+def level_button_animations():
+    """A locked level stands still; one the balance covers beats its lock, inviting a tap."""
+    folder = os.path.join(ROOT, "content", "Animations", "UI")
+    os.makedirs(folder, exist_ok=True)
+    still = [[0, 1], [1, 1]]
+    beat = [[0, 1], [0.15, 1.18], [0.3, 1], [0.9, 1]]
+    clips = {
+        "LevelButtonIdle": {"length": 1.0, "loop": True, "curves": [
+            {"path": "Locked/Icon", "property": p, "keys": still}
+            for p in ("scale.x", "scale.y")]},
+        "LevelButtonCanPurchase": {"length": 0.9, "loop": True, "curves": [
+            {"path": "Locked/Icon", "property": p, "keys": beat}
+            for p in ("scale.x", "scale.y")]},
+        "LevelButton": {"layers": [{"name": "Lock", "defaultState": "idle", "states": [
+            {"name": "idle", "clip": "Animations/UI/LevelButtonIdle"},
+            {"name": "canPurchase", "clip": "Animations/UI/LevelButtonCanPurchase"}]}]},
+    }
+    for name, doc in clips.items():
+        with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+def write(name, root):
+    os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump({"object": root}, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    # The window manager is the root: the shop and coins buttons reach it as "#manager".
+    write("InGameCanvas", canvas_root("Interface", 0, [
+        {"type": "CanvasManager", "inGameCanvas": "#ingame"}], [in_game_canvas()], id="manager"))
+    write("DialogWindow", dialog_window())
+    level_button_animations()
+
+
+if __name__ == "__main__":
+    main()
