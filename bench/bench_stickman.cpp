@@ -45,6 +45,8 @@ void BM_StickmenFrame(benchmark::State& state) {
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // Plain text, so that the last line starts with "stickman ratio".
+    Collector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
