@@ -27,6 +27,16 @@ int ConnectionJoints(const VehicleRider& rider) {
     return count;
 }
 
+// Notes the order in which objects are destroyed.
+struct DestroyProbe : Behaviour {
+    std::vector<std::string>* order = nullptr;
+    void OnDestroy() override {
+        if (order)
+            order->push_back(GetGameObject().GetName() +
+                             std::to_string(GetGameObject().InstanceId()));
+    }
+};
+
 struct VehicleSpawnTest : VehicleWorld {
     VehicleSpawnTest() {
         level.spawnPoint = Vector3(5.0f, 2.0f, 0.0f);
@@ -101,6 +111,8 @@ TEST_F(VehicleSpawnTest, SavedVehicleWithNitroSpawnsAtTheSpawnPointWithItsTwoRid
         cart->VehicleInput(game::VehicleInput{1.0f});
         Steps(1);
     }
+    for (const auto& wheel : cart->wheels)
+        EXPECT_FALSE(wheel.detached) << "spawning and landing tear nothing off";
     const Vector3 seat = cart->GetPart("Seat")->partObject->GetTransform().Position();
     const Vector3 pelvis = driver->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
     EXPECT_GT(cart->GetTransform().Position().x, landedAt + 2.0f);
@@ -140,12 +152,18 @@ TEST_F(VehicleSpawnTest, EverySpawnReplacesTheWholeCompositionAndTheVariantButto
     VehicleManager* manager = Manager();
     const auto first = Spawned(*manager);
     ASSERT_EQ(first.size(), 3u);
-    // A released rider goes too.
+    std::vector<std::string> order, expected;
+    for (const auto& object : first) {
+        object->AddComponent<DestroyProbe>()->order = &order;
+        expected.push_back(object->GetName() + std::to_string(object->InstanceId()));
+    }
+    // A released rider goes too, and the vehicle goes first.
     manager->ClearPlayerRiderJoints();
     manager->SpawnNewVehicleComposition();
     Steps(1);
     for (const auto& object : first)
         EXPECT_FALSE(object.IsLiving());
+    EXPECT_EQ(order, expected);
     EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "RocketBoard");
     EXPECT_EQ(Spawned(*manager).size(), 2u);
     EXPECT_EQ(level.player.Get(), manager->playerRider->stickman.Get());
