@@ -8,6 +8,9 @@ The seat poses come from the stickman's own pose table: the pelvis sits on the v
 the handlebar and foot pegs are put where that pose brings the hands and the ankles, so a rider
 is jointed exactly where it already is.
 
+Vehicles are on layer 11, riders on layer 9 and the ground on layer 8; a level's physics settings
+keep layers 9 and 11 apart.
+
 Run from the repository root: python3 tools/make_vehicles.py
 """
 import json
