@@ -207,7 +207,7 @@ def vehicle(spec):
 
 def connection(part, limb, anchor=(0, 0), spring=None):
     settings = {"anchor": [anchor[0], anchor[1], 0], "axis": [0, 0, 1],
-                "autoConfigureConnectedAnchor": True, "breakForce": 1e7, "breakTorque": 1e7,
+                "autoConfigureConnectedAnchor": True, "breakForce": "Infinity", "breakTorque": "Infinity",
                 "enableCollision": False}
     if spring is not None:
         settings["useSpring"] = True
