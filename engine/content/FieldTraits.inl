@@ -3,6 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/content/Resources.h"
 #include "engine/math/Color.h"
 
@@ -33,9 +36,18 @@ struct FieldTraits<bool> {
     static Json Write(const bool& v, WriteContext&) { return v; }
 };
 
+// A floating field may also hold "Infinity" or "-Infinity" (a joint that never breaks); JSON has
+// no number for them, so they are written as those strings too.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& v, T& out, ReadContext& ctx) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (v.is_string() && (v == "Infinity" || v == "-Infinity")) {
+                out = v == "Infinity" ? std::numeric_limits<T>::infinity()
+                                      : -std::numeric_limits<T>::infinity();
+                return;
+            }
+        }
         double d = 0;
         if (!detail::ReadNumber(v, d, ctx)) return;
         if constexpr (std::is_integral_v<T>) {
@@ -51,7 +63,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         }
         out = static_cast<T>(d);
     }
-    static Json Write(const T& v, WriteContext&) { return v; }
+    static Json Write(const T& v, WriteContext&) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+        }
+        return v;
+    }
 };
 
 template <>

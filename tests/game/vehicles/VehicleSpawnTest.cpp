@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/services/PrefKeys.h"
+#include "game/stickman/StickmanPhysicsController.h"
+#include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/VehicleRider.h"
+#include "tests/game/vehicles/VehicleTestKit.h"
+
+namespace vehicletest {
+namespace {
+
+using game::VehicleManager;
+using game::VehicleRider;
+
+// Hinges on the ragdoll other than its own skeleton joints: the joints to the vehicle.
+int ConnectionJoints(const VehicleRider& rider) {
+    int count = 0;
+    for (const auto& limb : rider.Ragdoll()->physicsLimbs) {
+        for (HingeJoint* joint : limb->GetGameObject().GetComponents<HingeJoint>()) {
+            if (joint != limb->hj.Get() && !joint->IsDestroyPending()) ++count;
+        }
+    }
+    return count;
+}
+
+// Notes the order in which objects are destroyed.
+struct DestroyProbe : Behaviour {
+    std::vector<std::string>* order = nullptr;
+    void OnDestroy() override {
+        if (order)
+            order->push_back(GetGameObject().GetName() +
+                             std::to_string(GetGameObject().InstanceId()));
+    }
+};
+
+struct VehicleSpawnTest : VehicleWorld {
+    VehicleSpawnTest() {
+        level.spawnPoint = Vector3(5.0f, 2.0f, 0.0f);
+        Block(Vector3(0.0f, -0.5f, 0.0f), Vector3(400.0f, 1.0f, 4.0f));
+    }
+    static void Save(int compositionId, int useNitro) {
+        Preferences::SetInt(game::PrefKeys::compositionId, compositionId);
+        Preferences::SetInt(game::PrefKeys::useNitro, useNitro);
+        Preferences::Save();
+        gametest::TempDataFolder::Relaunch();
+    }
+    // The catalogue of the game placed in the level; it spawns on its first frame.
+    VehicleManager* Manager() {
+        GameObject* source = Resources::LoadTemplate("Vehicles/VehicleManager");
+        EXPECT_NE(source, nullptr);
+        GameObject* go = source ? Instantiate(*source) : nullptr;
+        VehicleManager* manager = go ? go->GetComponent<VehicleManager>() : nullptr;
+        Steps(1);
+        return manager;
+    }
+    std::vector<Ref<GameObject>> Spawned(const VehicleManager& m) {
+        return m.currentCompositionObjects.value_or(std::vector<Ref<GameObject>>{});
+    }
+    RecordingLevel level;
+};
+
+TEST_F(VehicleSpawnTest, SavedVehicleWithNitroSpawnsAtTheSpawnPointWithItsTwoRiders) {
+    Save(2, 1);
+    VehicleManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(level.shopLoads, 1);
+    EXPECT_EQ(manager->currentVehicleCompositionID, 2);
+    VehicleController* cart = manager->currentVehicle.Get();
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->GetGameObject().GetName(), "Cart");
+    EXPECT_TRUE(cart->nitroUsed);
+    EXPECT_TRUE(cart->nitroParticle->GetGameObject().ActiveSelf());
+    // Spawned at the spawn point, then settled a step under gravity.
+    EXPECT_NEAR(cart->GetTransform().Position().x, 5.0f, 0.05f);
+    EXPECT_NEAR(cart->GetTransform().Position().y, 2.0f, 0.1f);
+    EXPECT_EQ(level.vehicle.Get(), cart);
+    EXPECT_EQ(level.cameraTarget.Get(), cart->cameraFollowTarget.Get());
+
+    // The vehicle first, then the riders in unit order; both seated, only the driver is the
+    // player and wears the outfit.
+    const auto objects = Spawned(*manager);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].Get(), &cart->GetGameObject());
+    auto* driver = objects[1]->GetComponent<VehicleRider>();
+    auto* passenger = objects[2]->GetComponent<VehicleRider>();
+    ASSERT_TRUE(driver && passenger);
+    EXPECT_EQ(manager->playerRider.Get(), driver);
+    EXPECT_EQ(level.player.Get(), driver->stickman.Get());
+    ASSERT_EQ(level.skinned.size(), 1u);
+    EXPECT_EQ(level.skinned[0].Get(), driver->stickman.Get());
+    EXPECT_EQ(ConnectionJoints(*driver), 5);
+    EXPECT_EQ(ConnectionJoints(*passenger), 5);
+    EXPECT_EQ(driver->Ragdoll()->jointsFrequencyState(),
+              game::JointsFrequencyState::strong_1_joint);
+    EXPECT_EQ(passenger->Ragdoll()->jointsFrequencyState(),
+              game::JointsFrequencyState::default_joint);
+    for (VehicleRider* rider : {driver, passenger}) {
+        const game::StickmanPhysicsLimb* pelvis = rider->Ragdoll()->GetLimb("spine0");
+        EXPECT_LT(pelvis->GetTransform().Position().x, 5.8f);
+        EXPECT_GT(pelvis->GetTransform().Position().x, 4.0f);
+    }
+
+    // Landed and under gas, the riders stay on board.
+    Steps(40);
+    const float landedAt = cart->GetTransform().Position().x;
+    for (int i = 0; i < 60; ++i) {
+        cart->VehicleInput(game::VehicleInput{1.0f});
+        Steps(1);
+    }
+    for (const auto& wheel : cart->wheels)
+        EXPECT_FALSE(wheel.detached) << "spawning and landing tear nothing off";
+    const Vector3 seat = cart->GetPart("Seat")->partObject->GetTransform().Position();
+    const Vector3 pelvis = driver->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
+    EXPECT_GT(cart->GetTransform().Position().x, landedAt + 2.0f);
+    EXPECT_LT(glm::length(seat - pelvis), 0.15f);
+}
+
+TEST_F(VehicleSpawnTest, WithoutNitroTheFlameStaysHidden) {
+    Save(0, 0);
+    VehicleManager* manager = Manager();
+    VehicleController* bike = manager->currentVehicle.Get();
+    ASSERT_NE(bike, nullptr);
+    EXPECT_EQ(bike->GetGameObject().GetName(), "Bike");
+    EXPECT_FALSE(bike->nitroUsed);
+    EXPECT_FALSE(bike->nitroParticle->GetGameObject().ActiveSelf());
+}
+
+TEST_F(VehicleSpawnTest, AStoredIndexOutsideTheCatalogueFallsBackToTheFirstVehicle) {
+    for (int stored : {4, 99, -3}) {
+        SCOPED_TRACE(stored);
+        Save(stored, 0);
+        LogCapture log;
+        VehicleManager* manager = Manager();
+        ASSERT_NE(manager->currentVehicle.Get(), nullptr);
+        EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "Bike");
+        EXPECT_EQ(manager->currentVehicleCompositionID, 0);
+        EXPECT_EQ(log.CountLevel(LogLevel::error), 1);
+        EXPECT_EQ(Preferences::GetInt(game::PrefKeys::compositionId), stored)
+            << "the saved value is left for the shop to replace";
+        Object::Destroy(&manager->GetGameObject());
+        manager->DeleteCurrentVehicleComposition();
+        Steps(1);
+    }
+}
+
+TEST_F(VehicleSpawnTest, EverySpawnReplacesTheWholeCompositionAndTheVariantButtonWraps) {
+    Save(2, 0);
+    VehicleManager* manager = Manager();
+    const auto first = Spawned(*manager);
+    ASSERT_EQ(first.size(), 3u);
+    std::vector<std::string> order, expected;
+    for (const auto& object : first) {
+        object->AddComponent<DestroyProbe>()->order = &order;
+        expected.push_back(object->GetName() + std::to_string(object->InstanceId()));
+    }
+    // A released rider goes too, and the vehicle goes first.
+    manager->ClearPlayerRiderJoints();
+    manager->SpawnNewVehicleComposition();
+    Steps(1);
+    for (const auto& object : first)
+        EXPECT_FALSE(object.IsLiving());
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "RocketBoard");
+    EXPECT_EQ(Spawned(*manager).size(), 2u);
+    EXPECT_EQ(level.player.Get(), manager->playerRider->stickman.Get());
+
+    manager->SpawnNewVehicleComposition();  // past the last vehicle
+    Steps(1);
+    EXPECT_EQ(manager->currentVehicleCompositionID, 0);
+    EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "Bike");
+    gametest::TempDataFolder::Relaunch();
+    EXPECT_EQ(Preferences::GetInt(game::PrefKeys::compositionId, -1), 0) << "saved to the file";
+}
+
+TEST_F(VehicleSpawnTest, APreviewLeavesTheCameraAlone) {
+    Save(0, 0);
+    VehicleManager* manager = Manager();
+    Transform* followed = level.cameraTarget.Get();
+    ASSERT_NE(followed, nullptr);
+    manager->SpawnCurrentVehicleComposition(1, true);
+    Steps(1);
+    EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "Car");
+    EXPECT_FALSE(level.cameraTarget.IsLiving()) << "it still points at the bike's, now gone";
+    EXPECT_EQ(level.vehicle.Get(), manager->currentVehicle.Get());
+    manager->SpawnCurrentVehicleComposition("Car", false);
+    EXPECT_EQ(level.cameraTarget.Get(), manager->currentVehicle->cameraFollowTarget.Get());
+    EXPECT_EQ(manager->GetComposition("Cart", "solo")->units.size(), 1u);
+    EXPECT_EQ(manager->GetComposition("Cart", "trio"), nullptr);
+    EXPECT_EQ(manager->GetPreset("Tank"), nullptr);
+    (void)followed;
+}
+
+}  // namespace
+}  // namespace vehicletest
