@@ -2,8 +2,9 @@
 """Writes the level scene's interface templates: content/UI/InGameCanvas.json (the in-game
 interface under its window manager) and content/UI/DialogWindow.json (the modal message box).
 
-The layout is made for a 16:9 phone held in landscape, 1280 x 720 canvas units matched on the
-height, so wider screens add room at the sides and never push controls off the top or bottom.
+The layout is made for a 16:9 phone held in landscape, 1280 x 720 canvas units. The canvas
+expands to at least that in both directions, so a wider screen (up to 21:9) adds room at the
+sides and a squarer one (down to 4:3) adds room above and below; nothing is ever cut off.
 Every control keeps at least 40 units from the screen's edges (inside the safe area), and the
 thumb controls are large: gas bottom right, the dismount control bottom left, so both can be
 held at once.
@@ -136,18 +137,20 @@ def level_button(i):
         label("Number", str(i + 1), 56, NAVY, rect(pos=(0, 16), size=(120, 80))),
         # The lock covers the number and shows the price; the name stays readable below it.
         el("Locked", rect((0, 1), (0, -52), (0, 104), anchor_max=(1, 1)),
-           [image("Button", [0.11, 0.2, 0.34, 0.9], sliced=True, raycast=False)], [
+           [image("Button", NAVY, sliced=True, raycast=False)], [
             icon("Lock", rect(pos=(0, 14), size=(50, 50)), CREAM),
             label("Price", "%d $" % LEVEL_PRICES[i], 24, YELLOW,
                   rect(pos=(0, -30), size=(130, 30)), id="level%dPrice" % i)],
            id="level%dLock" % i),
-        label("Name", LEVEL_NAMES[i], 17, NAVY, rect((0, 0), (68, 18), (130, 30)),
-              id="level%dName" % i)], id="level%d" % i)
+        el("Name", rect((0, 0), (68, 18), (132, 30)),
+           [dict(text(LEVEL_NAMES[i], 15, NAVY), wrap=False)], id="level%dName" % i)],
+        id="level%d" % i)
 
 
 def stat_row(caption, y, value_id):
-    return [label(caption + " Label", caption, 32, NAVY,
-                  rect(pos=(-120, y), size=(280, 44)), "middle_left"),
+    # Wide enough for the Russian words ("Время в воздухе:").
+    return [el(caption + " Label", rect(pos=(-110, y), size=(340, 44)),
+               [dict(text(caption, 30, NAVY, "middle_left"), wrap=False)], id=value_id + "Label"),
             label(caption + " Value", "0", 32, NAVY, rect(pos=(150, y), size=(220, 44)),
                   "middle_right", id=value_id)]
 
@@ -186,7 +189,7 @@ def results_panel():
 
 
 def level_strip():
-    return el("Level Strip", rect((0.5, 0), (0, 105), (1200, 150)), [
+    return el("Level Strip", rect((0, 0), (0, 105), (-80, 150), anchor_max=(1, 0)), [
         image("Button", [0.11, 0.2, 0.34, 0.6], sliced=True),
         {"type": "ScrollRect", "content": "#levelContent", "viewport": "#levelViewport",
          "horizontal": True, "vertical": False, "movementType": "elastic"}], [
@@ -278,6 +281,8 @@ def in_game_canvas():
         "airTimeValueText": "#airTime", "maxHeightValueText": "#maxHeight",
         "maxDistanceValueText": "#maxDistance", "fracturesCountValueText": "#fractures",
         "totalMoneyEarnedText": "#total", "raceFinishedText": "#raceFinished",
+        "airTimeStatText": "#airTimeLabel", "maxHeightStatText": "#maxHeightLabel",
+        "maxDistanceStatText": "#maxDistanceLabel", "fracturesStatText": "#fracturesLabel",
         "goalGroup": "#goal", "levelGoalFailedImage": "#goalFailed",
         "levelGoalCompletedImage": "#goalCompleted", "levelGoalText": "#goalText",
         "levelGoalRewardText": "#goalReward", "UILevelInGame": "#levelStrip",
@@ -309,7 +314,7 @@ def in_game_canvas():
 def canvas_root(name, order, components, children, id=None):
     return el(name, rect(size=(100, 100)), [
         {"type": "Canvas", "sortingOrder": order},
-        {"type": "CanvasScaler", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}]
+        {"type": "CanvasScaler", "referenceResolution": [1280, 720], "screenMatchMode": "expand"}]
         + components, children, id=id)
 
 

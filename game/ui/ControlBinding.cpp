@@ -17,9 +17,29 @@ void ControlBinding::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("onValueChanged", &ControlBinding::onValueChanged);
 }
 
+namespace {
+
+// True when a behaviour of the object lists the method for content.
+bool Handles(const engine::GameObject& object, const std::string& message) {
+    for (const auto& c : object.Components()) {
+        const engine::ClassInfo* info = engine::ClassRegistry::Instance().Find(*c);
+        if (info != nullptr && info->messages.contains(message)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void ControlBinding::Awake() {
     engine::Ref<ControlBinding> self(this);
     engine::GameObject& object = GetGameObject();
+    // A misspelt method is reported as soon as the control is shown, not first when it is used.
+    for (const std::string* message : {&onClick, &onPointerDown, &onPointerUp, &onValueChanged}) {
+        if (message->empty()) continue;
+        if (!target || !Handles(*target, *message)) {
+            engine::Log::Errorf("{}: nothing handles \"{}\"", object.GetName(), *message);
+        }
+    }
     if (!onClick.empty()) {
         if (auto* button = object.GetComponent<engine::Button>()) {
             button->onClick.AddListener([self] {

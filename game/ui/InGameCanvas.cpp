@@ -21,6 +21,7 @@
 #include "game/ui/FadeSettings.h"
 #include "game/ui/IInGameLevel.h"
 #include "game/ui/IInterfaceSounds.h"
+#include "game/ui/Localization.h"
 
 namespace game {
 namespace {
@@ -43,6 +44,13 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
+}
+
+// The Russian word for key in the font with Cyrillic letters.
+void SetRussian(const engine::Ref<engine::Text>& text, const std::string& key) {
+    if (!text) return;
+    text->text = Localization::GetWord(key, engine::SystemLanguage::russian);
+    text->font = Localization::GetFont(engine::SystemLanguage::russian);
 }
 
 int ActiveBuildIndex() {
@@ -153,8 +161,12 @@ void InGameCanvas::Start() {
 
 void InGameCanvas::Update() {
     IInGameLevel* level = IInGameLevel::Get();
+    // A gas control that faded out while held never hears its pointer lift (hidden controls get
+    // no pointer events), so it would read as pressed for good and latch the gas again after the
+    // play zone; only a shown control counts.
     const bool pressed =
-        gasButton && gasButton->customButtonPressureState == CustomButtonPressureState::pressed;
+        gasButton && gasButton->customButtonPressureState == CustomButtonPressureState::pressed &&
+        gasButton->GetGameObject().ActiveInHierarchy();
     if (pressed) {
         if (canvasState == GameCanvasState::before_gameplay) {
             canvasState = GameCanvasState::gameplay;
@@ -264,6 +276,14 @@ void InGameCanvas::ShowGasButton(bool show) {
 
 void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
     lastRunMoney = stats.totalMoneyEarned;
+    const bool russian = Localization::IsRussian();
+    if (russian) {
+        SetRussian(airTimeStatText, "AirTimeStat");
+        SetRussian(maxHeightStatText, "MaxHeightStat");
+        SetRussian(maxDistanceStatText, "MaxDistanceStat");
+        SetRussian(fracturesStatText, "FracturesStat");
+        SetRussian(raceFinishedText, "RaceFinished");
+    }
     SetText(airTimeValueText, fmt::format("{:.1f} s", stats.airTime));
     SetText(maxHeightValueText, fmt::format("{:.2f} m", stats.maxHeight));
     SetText(maxDistanceValueText, fmt::format("{:.2f} m", stats.maxDistance));
@@ -273,7 +293,11 @@ void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
     if (stats.goal) {
         const LevelGoal& goal = *stats.goal;
         SetActive(goalGroup, true);
-        SetText(levelGoalText, goal.goalDisplayName);
+        if (russian) {
+            SetRussian(levelGoalText, goal.goalName);
+        } else {
+            SetText(levelGoalText, goal.goalDisplayName);
+        }
         if (goal.progress == GoalProgress::failed) {
             SetActive(levelGoalFailedImage, true);
         } else if (goal.progress == GoalProgress::completed) {

@@ -12,6 +12,7 @@
 #include "game/ui/IInGameLevel.h"
 #include "game/ui/IInterfaceSounds.h"
 #include "game/ui/InGameCanvas.h"
+#include "game/ui/Localization.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ namespace LevelButtons {
 
 void Refresh(const std::vector<engine::Ref<ScrollButton>>& buttons) {
     const int balance = Economy::instance()->money();
+    const bool russian = Localization::IsRussian();
     for (size_t i = 0; i < buttons.size(); ++i) {
         ScrollButton* b = buttons[i].Get();
         if (b == nullptr) continue;
@@ -78,6 +80,11 @@ void Refresh(const std::vector<engine::Ref<ScrollButton>>& buttons) {
                                               : ScrollLevelButtonState::locked);
         } else if (index == 0 || progress == 1) {
             b->state(ScrollLevelButtonState::unlocked);
+        }
+        if (russian) {
+            b->SetText(Localization::GetWord("Level" + std::to_string(index),
+                                             engine::SystemLanguage::russian),
+                       Localization::GetFont(engine::SystemLanguage::russian));
         }
     }
 }

@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraFollow.h"
 #include "game/flow/Economy.h"
 #include "game/flow/RaceStatsManager.h"
 #include "game/flow/SlowmotionManager.h"
 #include "game/services/PrefKeys.h"
+#include "game/ui/ControlBinding.h"
 #include "game/ui/InGameTestKit.h"
 
 using engine::Preferences;
@@ -340,6 +344,87 @@ TEST_F(InGameCanvasTest, RestartReloadsTheLevelAndTheMainMenuIsSceneZero) {
     canvas->MainMenuClick();
     engine.Frame(1.0f / 60);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The gas control hides while it is held; lifting the finger afterwards must still release it,
+// or the latch would come back after the play zone.
+TEST_F(InGameCanvasTest, AGasControlHiddenWhileHeldIsReleasedWhenLifted) {
+    Down(gametest::at::gas);
+    RunSeconds(1.0f);
+    EXPECT_FALSE(canvas->gasButton->GetGameObject().ActiveSelf());
+    Up(gametest::at::gas);
+    engine.Frame(1.0f / 60);
+    canvas->OnEnterPlayZone();
+    level.motor.clear();
+    RunSeconds(0.2f);
+    EXPECT_EQ(level.motor, std::vector<float>(12, 0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGameCanvasTest, AControlBoundToAMethodNoWindowHasIsReported) {
+    engine::GameObject* object = engine::GameObject::Create("Stray Button");
+    object->SetActive(false);
+    auto* button = object->AddComponent<engine::Button>();
+    auto* binding = object->AddComponent<game::ControlBinding>();
+    binding->target.Reset(&canvas->GetGameObject());
+    binding->onClick = "PauseButtonClik";
+    engine::LogCapture log;
+    object->SetActive(true);
+    EXPECT_TRUE(log.Contains("Stray Button: nothing handles \"PauseButtonClik\""));
+    button->Press();
+    EXPECT_EQ(log.Count("Stray Button: nothing handles \"PauseButtonClik\""), 2);
+    EXPECT_FALSE(Shown(canvas->menuGroup));
+}
+
+}  // namespace
+
+namespace {
+
+// Map editing moves the camera into its map-edit view and back; while the camera is between the
+// two, the switches are refused.
+TEST_F(InGameCanvasTest, MapEditingWaitsForTheCameraToSettle) {
+    engine::GameObject* object = engine::GameObject::Create("Camera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    object->SetActive(false);
+    auto* follow = object->AddComponent<game::CameraFollow>();
+    follow->cam.Reset(camera);
+    follow->states = {game::CameraState{{0.0f, 0.0f, 0.0f}, 12.0f}};
+    follow->defaultTransition.time = 1.0f;
+    object->SetActive(true);
+    ads->ShowBanner();
+    sounds.played.clear();
+
+    canvas->SwitchToMapEditMode();
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::map_edit);
+    EXPECT_TRUE(follow->currentState.has_value());
+    EXPECT_FALSE(Network().IsBannerVisible());
+    RunSeconds(0.5f);
+    canvas->SwitchBackToPrePlayMode();  // the camera is still moving in: refused
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::map_edit);
+    EXPECT_TRUE(Network().IsBannerVisible());  // asked for in every case
+    RunSeconds(0.7f);
+    EXPECT_TRUE(Shown(canvas->editMapGroup));
+    EXPECT_FALSE(Shown(canvas->preplayGroup));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 12.0f);
+
+    canvas->SwitchBackToPrePlayMode();
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::before_gameplay);
+    RunSeconds(0.5f);
+    canvas->SwitchToMapEditMode();  // the camera is still moving back: refused
+    EXPECT_EQ(canvas->canvasState, GameCanvasState::before_gameplay);
+    EXPECT_FALSE(Network().IsBannerVisible());
+    RunSeconds(0.7f);
+    EXPECT_FALSE(Shown(canvas->editMapGroup));
+    EXPECT_TRUE(Shown(canvas->preplayGroup));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 15.0f);
+    EXPECT_EQ(sounds.Count("click"), 4);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ struct InGameScreensTest : gametest::InGameFixture {
         if (image) SDL_FreeSurface(image);
     }
     // Writes the frame as name.png in the test's temporary folder and keeps it for PixelAt.
-    bool Capture(const std::string& name) {
+    bool Capture(const std::string& name, int width = 1280, int height = 720) {
         const std::string path = testing::TempDir() + "/" + name + ".png";
-        if (!engine::CaptureScreenshot(engine, path)) return false;
+        if (!engine::CaptureScreenshot(engine, path, width, height)) return false;
         std::printf("screenshot: %s\n", path.c_str());
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (loaded == nullptr) return false;
@@ -112,6 +112,10 @@ TEST_F(InGameScreensTest, ThePrePlayScreenAndTheResultsPanel) {
     ExpectColour({100, 400}, teal, "the doubled-reward offer");
     ExpectColour({648, 105}, {75, 112, 144}, "the level strip's shade over the sky");
     ExpectColour({1110, 260}, {143, 201, 230}, "the sky where the gas control was");
+
+    // Phones from 4:3 to 21:9 show every control whole.
+    ASSERT_TRUE(Capture("ingame_results_4x3", 1024, 768));
+    ASSERT_TRUE(Capture("ingame_results_21x9", 1680, 720));
 }
 
 }  // namespace
