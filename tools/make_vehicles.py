@@ -193,7 +193,8 @@ def vehicle(spec):
         "pitchCurve": spec["pitch"]}
     root = {"name": name, "id": "vehicle", "layer": VEHICLE_LAYER, "components": [
         {"type": "Rigidbody", "mass": spec["mass"], "angularDrag": 0.5, "constraints": FROZEN_PLANE,
-         "interpolation": "interpolate"},
+         "interpolation": "interpolate", "automaticCenterOfMass": False,
+         "centerOfMass": [0, spec["mount"], 0]},
         {"type": "BoxCollider", "center": [collider[0], collider[1], 0],
          "size": [collider[2], collider[3], 0.5], "friction": 0.5},
         controller,
@@ -246,7 +247,7 @@ def bike():
     wheel_art("BikeWheel", 0.32, "#e04b3a")
     vehicle({"name": "Bike", "seat": seat, "order": -20, "wheelArt": "BikeWheel", "radius": 0.32,
              "mount": -0.1, "travel": 0.2, "spring": 6000, "damper": 450, "grip": 1.6,
-             "wheelMass": 8, "mass": 45, "torque": 260, "topSpeed": 18,
+             "wheelMass": 8, "mass": 45, "torque": 170, "topSpeed": 18,
              "wheels": [("Rear", -0.65, True), ("Front", 0.65, False)],
              "collider": (0.0, 0.12, 1.2, 0.3),
              "parts": {"Seat": seat, "Handlebar": bar, "FootPeg": peg},

@@ -119,6 +119,41 @@ TEST_F(VehicleSpawnTest, SavedVehicleWithNitroSpawnsAtTheSpawnPointWithItsTwoRid
     EXPECT_LT(glm::length(seat - pelvis), 0.15f);
 }
 
+TEST_F(VehicleSpawnTest, TheBarrierTearsAWheelOffAndTheReleasedRiderFliesOn) {
+    // Down a slope into the barrier at its foot; the impact lets the rider go as the dismount
+    // does: the joints to the vehicle first, then every wheel left.
+    Save(0, 0);
+    const float degrees = 15.0f;
+    const Quaternion along = glm::angleAxis(glm::radians(-degrees), Vector3(0, 0, 1));
+    level.spawnPoint = along * Vector3(-40.0f, 0.8f, 0.0f);
+    Slope(degrees);
+    const Vector3 foot(0.0f);
+    Block(foot + Vector3(0.3f, 0.5f, 0.0f), Vector3(0.6f, 1.0f, 4.0f), 0.0f, "Barrier");
+    VehicleManager* manager = Manager();
+    VehicleController* bike = manager->currentVehicle.Get();
+    ASSERT_NE(bike, nullptr);
+    // Vehicles spawn upright: turn this one onto the slope.
+    bike->GetComponent<Rigidbody>()->SetRotation(along);
+    level.onWheelsCollision = [&] {
+        manager->ClearPlayerRiderJoints();
+        bike->DetachAllWheels();
+    };
+    for (int i = 0; i < 400 && level.wheelCollisions == 0; ++i) {
+        bike->VehicleInput(game::VehicleInput{1.0f});
+        Steps(1);
+    }
+    ASSERT_EQ(level.wheelCollisions, 1) << "the throw stops further tear-offs";
+    EXPECT_GT(bike->GetTransform().Position().x, foot.x - 1.5f) << "torn off at the barrier";
+    for (const auto& wheel : bike->wheels)
+        EXPECT_TRUE(wheel.detached);
+    const VehicleRider* rider = manager->playerRider.Get();
+    EXPECT_EQ(ConnectionJoints(*rider), 0);
+    Steps(25);
+    const Vector3 pelvis = rider->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
+    EXPECT_GT(pelvis.x, foot.x + 1.0f) << "thrown over the barrier";
+    EXPECT_LT(bike->GetTransform().Position().x, foot.x + 0.5f) << "the bike stays behind it";
+}
+
 TEST_F(VehicleSpawnTest, WithoutNitroTheFlameStaysHidden) {
     Save(0, 0);
     VehicleManager* manager = Manager();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ struct RecordingLevel : game::IVehicleLevel {
     RecordingLevel() { Register(this); }
     ~RecordingLevel() override { Unregister(this); }
 
-    void OnWheelsCollision() override { ++wheelCollisions; }
+    void OnWheelsCollision() override {
+        ++wheelCollisions;
+        if (onWheelsCollision) onWheelsCollision();
+    }
     bool GetVehicleSpawnPosition(Vector3& position) const override {
         if (!hasSpawnPoint) return false;
         position = spawnPoint;
@@ -46,6 +50,7 @@ struct RecordingLevel : game::IVehicleLevel {
     void LoadVehicleShopData() override { ++shopLoads; }
 
     int wheelCollisions = 0;
+    std::function<void()> onWheelsCollision;
     bool hasSpawnPoint = true;
     Vector3 spawnPoint{0.0f};
     Ref<VehicleController> vehicle;
