@@ -36,6 +36,15 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
     cli.add_option("--screenshot", options.screenshotPath, "Write a 1280x720 PNG of a frame");
     cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "Play the level: gas, then the dismount (with --frames as a limit)");
+    cli.add_option("--dismount-at", options.dismountAt,
+                   "Game time at which the dismount control is released");
+    cli.add_option("--dismount-progress", options.dismountProgress,
+                   "Where the dismount swing stops, 0..1")
+        ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--ramp-height", options.rampHeight, "Ramp height before the run, 0..1")
+        ->check(CLI::Range(0.0f, 1.0f));
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).

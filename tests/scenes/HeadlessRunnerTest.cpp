@@ -89,3 +89,39 @@ TEST(HeadlessRunner, CheckContentNamesTheBrokenFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 0 played headless: the run's moments come in order, it pays, and a second run on the
+// same saved data starts from the balance the first one left.
+TEST(HeadlessRunner, AutoplayedLevelZeroPaysAndTheNextRunStartsFromTheSavedBalance) {
+    const std::string dir =
+        ::testing::TempDir() + "wreckway-autoplay-" + std::to_string(::getpid());
+    const std::string args =
+        "--headless --scene 1 --autoplay --frames 7200 --dismount-at 2.5 "
+        "--dismount-progress 0.5 --data-dir " +
+        dir;
+    const RunResult first = RunWreckway(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json a = LastLine(first.output);
+    ASSERT_TRUE(a.is_object()) << first.output;
+    ASSERT_EQ(a["states"].size(), 3u) << a.dump();
+    EXPECT_EQ(a["states"][1]["state"], "gameplay");
+    EXPECT_EQ(a["states"][2]["state"], "after_gameplay");
+    const auto& e = a["events"];
+    EXPECT_GT(e["wheel_torn_off"].get<long>(), a["states"][1]["frame"].get<long>());
+    EXPECT_EQ(e["throw"], e["wheel_torn_off"]) << "the torn wheel throws the rider";
+    EXPECT_GT(e["play_zone"].get<long>(), e["throw"].get<long>()) << "the line is past the barrier";
+    EXPECT_GE(e["results"].get<long>(), e["play_zone"].get<long>());
+    EXPECT_LT(a["game_time"].get<double>(), 60.0);
+    EXPECT_GT(a["money_earned"].get<int>(), 0);
+    EXPECT_EQ(a["balance_after"].get<int>(),
+              a["balance_before"].get<int>() + a["money_earned"].get<int>());
+    EXPECT_TRUE(a["goal"].is_string());
+
+    const nlohmann::json b = LastLine(RunWreckway(args).output);
+    EXPECT_EQ(b["balance_before"], a["balance_after"]);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

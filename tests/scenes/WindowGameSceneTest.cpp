@@ -10,23 +10,44 @@
 #include "engine/core/SceneReport.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScriptedSdlEvents.h"
 #include "engine/render/VirtualDisplay.h"
+
+namespace {
+
+void Push(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
 
 TEST(WindowGameScene, ClickingTheDialogsYesButtonAnswersItAndEscapeQuits) {
     VirtualDisplay display;
     if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
     engine::Engine engine;
     ASSERT_TRUE(engine::SceneLoader::InstallBuildList(engine));
-    ASSERT_TRUE(engine.LoadSceneNow({"InterfaceTestbed", "Scenes/InterfaceTestbed.json"}));
+    // A test scene, loaded by name: it has no place in the build list.
+    ASSERT_TRUE(engine.LoadSceneNow(
+        engine::SceneEntry{"InterfaceTestbed", "Scenes/InterfaceTestbed.json"}));
 
     engine::WindowSettings settings;  // 1280×720, as the game opens
     settings.maxFrames = 900;
     // The "Yes" button sits at (570, 480) of the 1280×720 window (see the scene's screenshot).
     settings.beforeFrame = [](long frame) {
-        if (frame == 90) scripted::PushButton(true, 570, 480);
-        if (frame == 92) scripted::PushButton(false, 570, 480);
-        if (frame == 120) scripted::PushKey(SDLK_ESCAPE);
+        if (frame == 90) Push(SDL_MOUSEBUTTONDOWN, 570, 480);
+        if (frame == 92) Push(SDL_MOUSEBUTTONUP, 570, 480);
+        if (frame == 120) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&e);
+        }
     };
     EXPECT_EQ(engine::RunWindowLoop(engine, settings), 0);
 

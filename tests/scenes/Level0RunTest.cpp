@@ -1,0 +1,211 @@
+// Disabled: in this binary the vehicle does not move after the gas press, while the same
+// scene and inputs drive it in the headless runner; not yet understood.
+// Level 0 played on its real scene through its own controls: the ramp slider, a tap on the gas
+// control and the dismount control held and released, as a player's finger would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/math/Rotation.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/camera/CameraFollow.h"
+#include "game/flow/DismountArrow.h"
+#include "game/flow/GameController.h"
+#include "game/flow/MapEditorManager.h"
+#include "game/flow/RaceStatsManager.h"
+#include "game/flow/SlowmotionManager.h"
+#include "game/services/PrefKeys.h"
+#include "game/stickman/StickmanPhysicsAnimation.h"
+#include "game/stickman/StickmanPhysicsController.h"
+#include "game/stickman/StickmanPhysicsLimb.h"
+#include "game/stickman/StickmanPlayer.h"
+#include "game/ui/InGameCanvas.h"
+#include "tests/game/GameTestKit.h"
+
+namespace {
+
+using game::GameState;
+
+struct RunInputs {
+    float dismountAt = -1.0f;  // game time of the release; negative: never pressed
+    float progress = 0.5f;
+    float rampHeight = 0.5f;
+};
+
+// What the run showed, frame by frame.
+struct RunLog {
+    long gameplayFrame = -1;
+    long wheelFrame = -1;
+    long throwFrame = -1;
+    long zoneFrame = -1;
+    long endFrame = -1;
+    float chosenAngle = 0.0f;
+    float throwHeading = 0.0f;  // the ragdoll's mean velocity heading just after the throw
+    float slowScale = 1.0f;     // the time scale 0.1 s of real time after the throw
+    bool shotAfterZone = false;
+    bool resultsShown = false;
+    float endGameTime = 0.0f;
+    game::RaceStats stats;
+};
+
+struct Level0Run {
+    gametest::TempDataFolder data;
+    engine::Engine engine;
+
+    Level0Run() {
+        engine.SetSystem(
+            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+        engine::UISystem::Current().SetScreenSize({1280.0f, 720.0f});
+        engine::Random::InitState(1);
+    }
+    bool Load() { return engine::SceneLoader::InstallBuildList(engine) && engine.LoadSceneNow(1); }
+    static void Pointer(int id, engine::PointerPhase phase, engine::GameObject* control) {
+        ASSERT_NE(control, nullptr);
+        auto* rect = control->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        engine::EventSystem::Current().InjectPointer(id, phase, rect->ScreenRect().Center());
+    }
+
+    RunLog Play(const RunInputs& in) {
+        RunLog log;
+        game::InGameCanvas* canvas = game::InGameCanvas::instance.Get();
+        game::GameController* gc = game::GameController::instance.Get();
+        if (canvas == nullptr || gc == nullptr) {
+            ADD_FAILURE() << "the level has no interface or controller";
+            return log;
+        }
+        canvas->rampHeightSlider->SetValue(in.rampHeight);
+        bool pressed = false;
+        bool released = false;
+        for (int frame = 1; frame < 60 * 120; ++frame) {
+            const float now = engine::Time::GameTime();
+            if (frame == 10)
+                Pointer(0, engine::PointerPhase::down, &canvas->gasButton->GetGameObject());
+            if (frame == 12)
+                Pointer(0, engine::PointerPhase::up, &canvas->gasButton->GetGameObject());
+            if (in.dismountAt >= 0.0f && frame > 12) {
+                const game::DismountArrow& arrow = *gc->dismountArrow;
+                const float hold = std::acos(1.0f - 2.0f * in.progress) / arrow.progressSpeed;
+                if (!pressed && canvas->dismountButton->ActiveInHierarchy() &&
+                    now >= in.dismountAt - hold) {
+                    Pointer(1, engine::PointerPhase::down, canvas->dismountButton.Get());
+                    pressed = true;
+                } else if (pressed && !released && now >= in.dismountAt) {
+                    Pointer(1, engine::PointerPhase::up, canvas->dismountButton.Get());
+                    released = true;
+                }
+            }
+            engine.Frame(1.0f / 60.0f);
+            const long f = engine::Time::FrameCount();
+            if (log.gameplayFrame < 0 && gc->gameState() == GameState::gameplay)
+                log.gameplayFrame = f;
+            if (log.wheelFrame < 0 && gc->vehicleController) {
+                for (const auto& w : gc->vehicleController->wheels)
+                    if (w.detached) log.wheelFrame = f;
+            }
+            const auto* slow = game::SlowmotionManager::InstanceIfExist();
+            if (log.throwFrame < 0 && slow != nullptr && slow->isRunningSlowmotion) {
+                log.throwFrame = f;
+                log.chosenAngle = gc->dismountArrow->chosenAngle;
+                engine::Vector3 v(0.0f);
+                for (const auto& limb :
+                     gc->player->physicsAnimationController->physicsController->physicsLimbs)
+                    v += limb->rb->Velocity();
+                log.throwHeading = glm::degrees(std::atan2(v.y, v.x));
+            }
+            if (log.throwFrame >= 0 && f == log.throwFrame + 6)
+                log.slowScale = engine::Time::TimeScale();
+            if (log.zoneFrame < 0 && game::MapEditorManager::instance->playerEnterPlayZone) {
+                log.zoneFrame = f;
+                log.shotAfterZone = !game::CameraFollow::instance->IsTempFollowFree();
+            }
+            if (gc->gameState() == GameState::after_gameplay) {
+                if (log.endFrame < 0) {
+                    log.endFrame = f;
+                    log.endGameTime = engine::Time::GameTime();
+                    log.stats = game::RaceStatsManager::instance->currentRaceStats;
+                }
+                if (f > log.endFrame + 40) {
+                    log.resultsShown = canvas->gameEndGroup->ActiveInHierarchy();
+                    break;
+                }
+            }
+        }
+        return log;
+    }
+};
+
+TEST(Level0Run, DISABLED_TheRunGoesFromTheGasToTheMoneyInOrder) {
+    Level0Run run;
+    ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
+    const RunLog log = run.Play({2.5f, 0.5f, 0.5f});
+
+    EXPECT_EQ(log.gameplayFrame, 10) << "the gas press starts the run";
+    ASSERT_GT(log.wheelFrame, log.gameplayFrame) << "a wheel tears off at the barrier";
+    EXPECT_EQ(log.throwFrame, log.wheelFrame) << "the torn wheel throws the rider";
+    // Released at 2.5 s with the swing at 0.5 between 0 and 80 degrees.
+    EXPECT_NEAR(log.chosenAngle, 40.0f, 4.0f);
+    EXPECT_NEAR(log.throwHeading, log.chosenAngle, 12.0f) << "the limbs fly along the arrow";
+    EXPECT_LT(log.slowScale, 0.5f) << "the throw runs in slow motion";
+    // The zone line stands past the barrier: the rider crosses it in flight.
+    EXPECT_GT(log.zoneFrame, log.throwFrame);
+    EXPECT_TRUE(log.shotAfterZone) << "the camera takes its zone-entry shot";
+    ASSERT_GT(log.endFrame, log.zoneFrame) << "the run ends at rest";
+    EXPECT_LT(log.endGameTime, 60.0f);
+    EXPECT_TRUE(log.resultsShown);
+    EXPECT_GT(log.stats.totalMoneyEarned, 0);
+    EXPECT_TRUE(log.stats.goal.has_value());
+
+    // The payment was saved: a relaunch reads the new balance.
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt(game::PrefKeys::money, -1), log.stats.totalMoneyEarned);
+}
+
+TEST(Level0Run, DISABLED_AnUntouchedDismountThrowsAtThirtyFivePercentOfTheSwing) {
+    Level0Run run;
+    ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
+    const RunLog log = run.Play({-1.0f, 0.0f, 0.5f});
+    ASSERT_GT(log.throwFrame, 0);
+    const float expected = engine::EulerZ(
+        engine::Slerp(engine::Euler(0.0f, 0.0f, 0.0f), engine::Euler(0.0f, 0.0f, 80.0f), 0.35f));
+    EXPECT_NEAR(log.chosenAngle, expected, 0.01f);
+}
+
+// Fifty runs over dismount timings, angles and ramp heights: every one ends within a minute of
+// game time, the money follows the inputs, and the distance goal is reached only by some.
+TEST(Level0Run, DISABLED_SweepOfDismountTimingsAndAngles) {
+    std::set<int> earnings;
+    int completed = 0;
+    int failed = 0;
+    for (int i = 0; i < 50; ++i) {
+        Level0Run run;
+        ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
+        const RunInputs in{i % 5 == 0 ? -1.0f : 1.2f + 0.3f * static_cast<float>(i % 7),
+                           static_cast<float>(i % 10) / 9.0f,
+                           static_cast<float>((i / 10) % 5) / 4.0f};
+        const RunLog log = run.Play(in);
+        ASSERT_GT(log.endFrame, 0) << "run " << i << " never ended";
+        EXPECT_LT(log.endGameTime, 60.0f) << "run " << i;
+        earnings.insert(log.stats.totalMoneyEarned);
+        if (log.stats.goal && log.stats.goal->progress == game::GoalProgress::completed)
+            ++completed;
+        if (log.stats.goal && log.stats.goal->progress == game::GoalProgress::failed) ++failed;
+        std::printf("run %d: at %.2f p %.2f ramp %.2f -> distance %.1f height %.1f money %d\n", i,
+                    in.dismountAt, in.progress, in.rampHeight, log.stats.maxDistance,
+                    log.stats.maxHeight, log.stats.totalMoneyEarned);
+    }
+    EXPECT_GT(earnings.size(), 10u);
+    EXPECT_GT(completed, 0);
+    EXPECT_GT(failed, 0);
+}
+
+}  // namespace

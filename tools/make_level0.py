@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Writes level 0 (content/Scenes/Level0.json), the stand-in main menu (MainMenu.json) and the
+level's flat vector art (content/Sprites/Level). Edit this script and run it again rather than
+the JSON."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+GROUND_LAYER = 8
+PPU = 20  # art pixels per world unit
+
+# The slope's unit mesh is this tall, so its world height is 10 x the ramp's height factor.
+SLOPE_UNIT_HEIGHT = round(6.0 / 0.4229065, 4)
+SLOPE_RUN = 18.0     # horizontal length of the incline
+SLOPE_TOP = 5.0      # flat top where the vehicle spawns
+SLOPE_FOOT_X = -3.0  # the incline meets the ground 3 units before the barrier
+ZONE_LINE_X = 2.0    # past the barrier: the wheels tear off first, then the rider crosses
+
+
+def write(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(text)
+
+
+def sprite(name, width, height, body, pivot, ppu=PPU):
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'viewBox="0 0 {width} {height}">{body}</svg>\n')
+    write(f"Sprites/Level/{name}.svg", svg)
+    write(f"Sprites/Level/{name}.sprite.json",
+          json.dumps({"pivot": list(pivot), "pixelsPerUnit": ppu}) + "\n")
+
+
+def art():
+    # Sky: a soft gradient with a low sun and a few clouds, drawn behind everything.
+    sprite("Sky", 400, 225, (
+        '<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#5fa8d3"/><stop offset="0.7" stop-color="#bde0fe"/>'
+        '<stop offset="1" stop-color="#fdf0d5"/></linearGradient></defs>'
+        '<rect width="400" height="225" fill="url(#g)"/>'
+        '<circle cx="300" cy="150" r="26" fill="#ffd166" opacity="0.9"/>'
+        '<g fill="#ffffff" opacity="0.85">'
+        '<ellipse cx="80" cy="50" rx="34" ry="10"/><ellipse cx="100" cy="44" rx="20" ry="10"/>'
+        '<ellipse cx="230" cy="70" rx="28" ry="8"/><ellipse cx="345" cy="40" rx="24" ry="7"/>'
+        '</g>'), (0.5, 0.5), ppu=12)
+    # Hills: two layers of rolling green, the far one paler.
+    sprite("Hills", 800, 200, (
+        '<path d="M0 200 L0 120 Q100 60 200 110 T400 100 T600 90 T800 120 L800 200 Z" '
+        'fill="#a7c957"/>'
+        '<path d="M0 200 L0 160 Q120 110 260 150 T520 140 T800 160 L800 200 Z" '
+        'fill="#6a994e"/>'), (0.5, 0.0))
+    # Ground: grass over earth, tiled along the level.
+    sprite("Ground", 400, 40, (
+        '<rect width="400" height="40" fill="#9c6644"/>'
+        '<rect width="400" height="8" fill="#386641"/>'
+        '<g fill="#7f5539">' + "".join(
+            f'<circle cx="{x}" cy="{22 + (x * 7) % 12}" r="3"/>' for x in range(15, 400, 37)) +
+        '</g>'), (0.5, 1.0))
+    # The ramp's side: planks over a frame, drawn on the slope's unit shape.
+    w = int((SLOPE_RUN + SLOPE_TOP) * PPU)
+    h = 200
+    run = int(SLOPE_RUN * PPU)
+    sprite("RampSlope", w, h, (
+        f'<path d="M0 {h} L0 0 L{w - run} 0 L{w} {h} Z" fill="#dda15e" stroke="#6b4226" '
+        'stroke-width="6"/>'
+        + "".join(f'<line x1="{x}" y1="{h}" x2="{x}" y2="{max(0, (x - (w - run)) * h / run)}" '
+                  'stroke="#bc6c25" stroke-width="5"/>' for x in range(60, w, 80))),
+        (1.0, 0.0))
+    # The barrier: a striped block, nine-sliced so it grows with the ramp.
+    sprite("Barrier", 40, 40, (
+        '<rect width="40" height="40" rx="4" fill="#e63946" stroke="#1d3557" stroke-width="4"/>'
+        '<path d="M4 30 L30 4 M10 36 L36 10" stroke="#f1faee" stroke-width="6"/>'), (0.5, 0.0))
+    # The dismount arrow, pointing along +x from its pivot.
+    sprite("DismountArrow", 80, 30, (
+        '<path d="M0 10 L52 10 L52 0 L80 15 L52 30 L52 20 L0 20 Z" fill="#ffb703" '
+        'stroke="#1d3557" stroke-width="3"/>'), (0.0, 0.5))
+    # The zone line: a chequered flag pole.
+    sprite("ZoneFlag", 30, 120, (
+        '<rect x="2" y="0" width="4" height="120" fill="#1d3557"/>'
+        '<rect x="6" y="4" width="22" height="16" fill="#ffffff" stroke="#1d3557"/>'
+        '<rect x="6" y="4" width="11" height="8" fill="#1d3557"/>'
+        '<rect x="17" y="12" width="11" height="8" fill="#1d3557"/>'), (0.1, 0.0))
+
+
+def slope_mesh():
+    top_left = -(SLOPE_RUN + SLOPE_TOP)
+    pts2d = [(top_left, 0.0), (0.0, 0.0), (-SLOPE_RUN, SLOPE_UNIT_HEIGHT),
+             (top_left, SLOPE_UNIT_HEIGHT)]
+    vertices = [[x, y, z] for z in (-2.0, 2.0) for (x, y) in pts2d]
+    tris = [0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6]
+    for i in range(4):
+        j = (i + 1) % 4
+        tris += [i, j + 4, j, i, i + 4, j + 4]
+    return vertices, tris
+
+
+def ref(name):
+    return "#" + name
+
+
+def level0():
+    vertices, triangles = slope_mesh()
+    hills = [{"name": "Hills", "position": [x, -0.2, 6], "scale": [1, 1, 1], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Level/Hills", "sortingOrder": -900}]}
+        for x in range(-60, 420, 40)]
+    ground_art = [{"name": "Art", "position": [x, 0, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Level/Ground", "sortingOrder": -50}]}
+        for x in range(-60, 420, 20)]
+    modifiers = [1.0] + [round(1.0 + 0.15 * i, 2) for i in range(1, 20)]
+    objects = [
+        {"name": "Game Controller", "id": "controller", "components": [
+            {"type": "GameController", "cam": ref("camera"), "dismountArrow": ref("arrow"),
+             "mapManager": ref("map"), "vehicleManager": ref("vehicles"),
+             "gamePhysicsSettings": {"defaultSolverIterations": 10,
+                                     "defaultSolverVelocityIterations": 2,
+                                     "bounceThreshold": 2, "defaultContactOffset": 0.01},
+             "isInMenu": False},
+            {"type": "LevelRunReport"}]},
+        {"name": "Race Statistics", "components": [
+            {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
+             "rampBarrier": ref("barrier")}]},
+        {"name": "Level0Goal", "components": [
+            {"type": "Level0GoalManager", "targetDistance": 45,
+             "goal": {"goalName": "Level0Goal", "goalReward": 100,
+                      "goalDisplayName": "Fly 45 m"}}]},
+        {"name": "Map", "id": "map", "components": [
+            {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
+             "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),
+             "ramp": ref("ramp"), "dismountArrow": ref("arrow"),
+             "zoneEnterLine": ref("zoneLine")}],
+         "children": [
+            {"name": "Ramp", "id": "ramp", "components": [
+                {"type": "Ramp", "minSlopeHeight": 0.6, "maxSlopeHeight": 1.4,
+                 "barrierRelativeHeight": -0.2, "rampSlope": ref("slope"),
+                 "rampBarrier": ref("barrier"), "rampBarrierSprite": ref("barrierArt"),
+                 "rampBarrierCollider": ref("barrier"),
+                 "slopeOriginalSize": [0.4229065, 0.4229065, 0.4229065]}],
+             "children": [
+                {"name": "Slope", "id": "slope", "layer": GROUND_LAYER,
+                 "position": [SLOPE_FOOT_X, 0, 0], "scale": [1, 0.4229065, 1],
+                 "components": [
+                    {"type": "MeshCollider", "convex": True, "vertices": vertices,
+                     "triangles": triangles, "friction": 0.9}],
+                 "children": [
+                    {"name": "Art", "scale": [1, SLOPE_UNIT_HEIGHT / 10.0, 1], "components": [
+                        {"type": "SpriteRenderer", "sprite": "Sprites/Level/RampSlope",
+                         "sortingOrder": -40}]},
+                    {"name": "Spawn Point", "id": "spawn",
+                     "position": [-(SLOPE_RUN + SLOPE_TOP / 2), SLOPE_UNIT_HEIGHT * 1.05, 0]}]},
+                {"name": "Barrier", "id": "barrier", "layer": GROUND_LAYER,
+                 "position": [0.25, 0, 0], "components": [
+                    {"type": "BoxCollider", "size": [0.5, 1, 4], "center": [0, 0.5, 0],
+                     "friction": 0.6}],
+                 "children": [
+                    {"name": "Art", "id": "barrierArt", "components": [
+                        {"type": "SpriteRenderer", "sprite": "Sprites/Level/Barrier",
+                         "drawMode": "sliced", "size": [0.5, 1], "sortingOrder": -30}]}]}]},
+            {"name": "Zone Line", "id": "zoneLine", "position": [ZONE_LINE_X, 0, 0],
+             "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Level/ZoneFlag",
+                             "sortingOrder": -35}]}]},
+        {"template": "Vehicles/VehicleManager", "id": "vehicles", "name": "Vehicles"},
+        {"name": "Ground", "layer": GROUND_LAYER, "position": [170, -1, 0], "components": [
+            {"type": "BoxCollider", "size": [480, 2, 4], "friction": 0.8}],
+         "children": [{"name": "Tiles", "position": [-170, 1, 0], "children": ground_art}]},
+        {"name": "Scenery", "children": hills},
+        {"name": "Dismount Arrow", "id": "arrow", "components": [
+            {"type": "DismountArrow", "root": ref("arrow"), "graphicsHolder": ref("arrowArt"),
+             "followPositionOffset": [0, 1.6, 0], "progressSpeed": 3.0,
+             "minAngle": 0, "maxAngle": 80}],
+         "children": [{"name": "Art", "id": "arrowArt", "active": False, "components": [
+             {"type": "SpriteRenderer", "sprite": "Sprites/Level/DismountArrow",
+              "sortingOrder": 200}]}]},
+        {"name": "Camera", "id": "camera", "position": [-27, 12, -10], "components": [
+            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.74, 0.88, 1, 1]},
+            {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
+             "tempFollowCurve": [[0, 0], [1, 1]],
+             "states": [{"center": [-14, 7, 0], "size": 11}],
+             "defaultTransition": {"time": 0.6},
+             "afterEnterZoneFollowSettings": {
+                 "targetCamSize": 9, "offset": [3, 2, 0], "inTransitionTime": 0.4,
+                 "followTime": 3.4e38, "outTransitionTime": 0.5}}],
+         "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
+             {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
+              "sortingOrder": -1000}]}]},
+        {"template": "UI/InGameCanvas", "name": "Interface"},
+        {"template": "UI/DialogWindow", "name": "Dialog Window"},
+    ]
+    return {"name": "Level0", "objects": objects}
+
+
+def main_menu():
+    rect = lambda amin, amax, pos, size: {
+        "type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5],
+        "anchoredPosition": pos, "sizeDelta": size}
+    return {"name": "MainMenu", "objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [
+            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.27, 0.48, 0.62, 1]}]},
+        {"name": "Menu", "id": "menu", "components": [
+            rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 100]),
+            {"type": "Canvas", "sortingOrder": 0},
+            {"type": "CanvasScaler", "referenceResolution": [1280, 720],
+             "screenMatchMode": "expand"},
+            {"type": "MainMenuPlaceholder", "levelButton": ref("level0")}],
+         "children": [
+            {"name": "Title", "components": [
+                rect([0.5, 1], [0.5, 1], [0, -150], [1100, 120]),
+                {"type": "Text", "text": "Stickman Wreckway", "font": "Fonts/Default",
+                 "fontSize": 84, "color": "#f1faee", "alignment": "middle_center",
+                 "raycastTarget": False}]},
+            {"name": "Level 0", "id": "level0", "components": [
+                rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]),
+                {"type": "Image", "imageType": "sliced", "color": "#e63946",
+                 "sprite": "Sprites/UI/Button"},
+                {"type": "Button"},
+                {"type": "ScrollButton", "levelID": 0, "levelPrice": 0,
+                 "levelName": "First blood", "levelNameText": ref("level0Name")},
+                {"type": "ControlBinding", "target": ref("menu"), "onClick": "LevelClick"}],
+             "children": [{"name": "Caption", "id": "level0Name", "components": [
+                 rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                 {"type": "Text", "text": "Play", "font": "Fonts/Default", "fontSize": 48,
+                  "color": "#f1faee", "alignment": "middle_center",
+                  "raycastTarget": False}]}]}]}]}
+
+
+def main():
+    art()
+    write("Scenes/Level0.json", json.dumps(level0(), indent=1) + "\n")
+    write("Scenes/MainMenu.json", json.dumps(main_menu(), indent=1) + "\n")
+    write("Scenes/build.json", json.dumps({"scenes": ["MainMenu", "Level0"]}) + "\n")
+
+
+if __name__ == "__main__":
+    main()
