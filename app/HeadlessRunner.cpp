@@ -42,7 +42,7 @@ public:
         const long frame = engine::Time::FrameCount();
         const float now = engine::Time::GameTime();
         if (!rampSet && options.rampHeight >= 0.0f && canvas->rampHeightSlider) {
-            canvas->rampHeightSlider->SetValue(options.rampHeight);
+            canvas->OnRampHeightSliderChange(options.rampHeight);
             rampSet = true;
         }
         if (frame == gasFrame) Pointer(0, engine::PointerPhase::down, canvas->gasButton.Get());

@@ -10,10 +10,10 @@ GROUND_LAYER = 8
 PPU = 20  # art pixels per world unit
 
 # The slope's unit mesh is this tall, so its world height is 10 x the ramp's height factor.
-SLOPE_UNIT_HEIGHT = round(6.0 / 0.4229065, 4)
-SLOPE_RUN = 18.0     # horizontal length of the incline
+SLOPE_UNIT_HEIGHT = round(10.0 / 0.4229065, 4)
+SLOPE_RUN = 24.0     # horizontal length of the incline
 SLOPE_TOP = 5.0      # flat top where the vehicle spawns
-SLOPE_FOOT_X = -3.0  # the incline meets the ground 3 units before the barrier
+SLOPE_FOOT_X = -0.8  # the incline meets the ground at the barrier's foot
 ZONE_LINE_X = 2.0    # past the barrier: the wheels tear off first, then the rider crosses
 
 
@@ -36,14 +36,14 @@ def art():
     # Sky: a soft gradient with a low sun and a few clouds, drawn behind everything.
     sprite("Sky", 400, 225, (
         '<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="#5fa8d3"/><stop offset="0.7" stop-color="#bde0fe"/>'
+        '<stop offset="0" stop-color="#5fa8d3"/><stop offset="0.25" stop-color="#5fa8d3"/><stop offset="0.7" stop-color="#bde0fe"/>'
         '<stop offset="1" stop-color="#fdf0d5"/></linearGradient></defs>'
         '<rect width="400" height="225" fill="url(#g)"/>'
         '<circle cx="300" cy="150" r="26" fill="#ffd166" opacity="0.9"/>'
         '<g fill="#ffffff" opacity="0.85">'
         '<ellipse cx="80" cy="50" rx="34" ry="10"/><ellipse cx="100" cy="44" rx="20" ry="10"/>'
         '<ellipse cx="230" cy="70" rx="28" ry="8"/><ellipse cx="345" cy="40" rx="24" ry="7"/>'
-        '</g>'), (0.5, 0.5), ppu=12)
+        '</g>'), (0.5, 0.5), ppu=6)
     # Hills: two layers of rolling green, the far one paler.
     sprite("Hills", 800, 200, (
         '<path d="M0 200 L0 120 Q100 60 200 110 T400 100 T600 90 T800 120 L800 200 Z" '
@@ -61,11 +61,15 @@ def art():
     w = int((SLOPE_RUN + SLOPE_TOP) * PPU)
     h = 200
     run = int(SLOPE_RUN * PPU)
+    def top(px):  # the incline's top edge in art pixels
+        x = px / PPU - (SLOPE_RUN + SLOPE_TOP)
+        return h - profile(x) * h if px > w - run else 0.0
+    edge = " ".join(f"L{px} {top(px):.1f}" for px in range(w - run, w + 1, 10))
     sprite("RampSlope", w, h, (
-        f'<path d="M0 {h} L0 0 L{w - run} 0 L{w} {h} Z" fill="#dda15e" stroke="#6b4226" '
+        f'<path d="M0 {h} L0 0 {edge} L{w} {h} Z" fill="#dda15e" stroke="#6b4226" '
         'stroke-width="6"/>'
-        + "".join(f'<line x1="{x}" y1="{h}" x2="{x}" y2="{max(0, (x - (w - run)) * h / run)}" '
-                  'stroke="#bc6c25" stroke-width="5"/>' for x in range(60, w, 80))),
+        + "".join(f'<line x1="{x}" y1="{h}" x2="{x}" y2="{top(x) + 4:.1f}" '
+                  'stroke="#bc6c25" stroke-width="5"/>' for x in range(60, w - 30, 80))),
         (1.0, 0.0))
     # The barrier: a striped block, nine-sliced so it grows with the ramp.
     sprite("Barrier", 40, 40, (
@@ -83,16 +87,30 @@ def art():
         '<rect x="17" y="12" width="11" height="8" fill="#1d3557"/>'), (0.1, 0.0))
 
 
-def slope_mesh():
-    top_left = -(SLOPE_RUN + SLOPE_TOP)
-    pts2d = [(top_left, 0.0), (0.0, 0.0), (-SLOPE_RUN, SLOPE_UNIT_HEIGHT),
-             (top_left, SLOPE_UNIT_HEIGHT)]
-    vertices = [[x, y, z] for z in (-2.0, 2.0) for (x, y) in pts2d]
-    tris = [0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6]
-    for i in range(4):
-        j = (i + 1) % 4
-        tris += [i, j + 4, j, i, i + 4, j + 4]
+def profile(x):
+    """The incline's height (in unit heights) at x: a straight slope from the flat top down to
+    the ground, which it meets at the barrier's foot."""
+    return min(1.0, max(0.0, -x / SLOPE_RUN))
+
+
+def prism(pts2d):
+    vertices = [[round(x, 4), round(y, 4), z] for z in (-2.0, 2.0) for (x, y) in pts2d]
+    n = len(pts2d)
+    tris = []
+    for i in range(1, n - 1):
+        tris += [0, i, i + 1, n, n + i + 1, n + i]
+    for i in range(n):
+        j = (i + 1) % n
+        tris += [i, j + n, j, i, i + n, j + n]
     return vertices, tris
+
+
+def slope_pieces():
+    """The flat top and the incline as one convex prism in the slope's unit space: one piece,
+    so no seam lies under the wheels."""
+    top_left = -(SLOPE_RUN + SLOPE_TOP)
+    return [prism([(top_left, 0.0), (0.0, 0.0), (-SLOPE_RUN, SLOPE_UNIT_HEIGHT),
+                   (top_left, SLOPE_UNIT_HEIGHT)])]
 
 
 def ref(name):
@@ -100,7 +118,6 @@ def ref(name):
 
 
 def level0():
-    vertices, triangles = slope_mesh()
     hills = [{"name": "Hills", "position": [x, -0.2, 6], "scale": [1, 1, 1], "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/Level/Hills", "sortingOrder": -900}]}
         for x in range(-60, 420, 40)]
@@ -121,9 +138,9 @@ def level0():
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
              "rampBarrier": ref("barrier")}]},
         {"name": "Level0Goal", "components": [
-            {"type": "Level0GoalManager", "targetDistance": 45,
+            {"type": "Level0GoalManager", "targetDistance": 20,
              "goal": {"goalName": "Level0Goal", "goalReward": 100,
-                      "goalDisplayName": "Fly 45 m"}}]},
+                      "goalDisplayName": "Fly 20 m"}}]},
         {"name": "Map", "id": "map", "components": [
             {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
              "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),
@@ -139,10 +156,11 @@ def level0():
              "children": [
                 {"name": "Slope", "id": "slope", "layer": GROUND_LAYER,
                  "position": [SLOPE_FOOT_X, 0, 0], "scale": [1, 0.4229065, 1],
-                 "components": [
-                    {"type": "MeshCollider", "convex": True, "vertices": vertices,
-                     "triangles": triangles, "friction": 0.9}],
                  "children": [
+                    {"name": f"Piece {i}", "layer": GROUND_LAYER, "components": [
+                        {"type": "MeshCollider", "convex": True, "vertices": v,
+                         "triangles": t, "friction": 0.9}]}
+                    for i, (v, t) in enumerate(slope_pieces())] + [
                     {"name": "Art", "scale": [1, SLOPE_UNIT_HEIGHT / 10.0, 1], "components": [
                         {"type": "SpriteRenderer", "sprite": "Sprites/Level/RampSlope",
                          "sortingOrder": -40}]},
@@ -172,7 +190,7 @@ def level0():
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/DismountArrow",
               "sortingOrder": 200}]}]},
         {"name": "Camera", "id": "camera", "position": [-27, 12, -10], "components": [
-            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.74, 0.88, 1, 1]},
+            {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
             {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
              "tempFollowCurve": [[0, 0], [1, 1]],
              "states": [{"center": [-14, 7, 0], "size": 11}],

@@ -1,5 +1,3 @@
-// Disabled: in this binary the vehicle does not move after the gas press, while the same
-// scene and inputs drive it in the headless runner; not yet understood.
 // Level 0 played on its real scene through its own controls: the ramp slider, a tap on the gas
 // control and the dismount control held and released, as a player's finger would.
 #include <gtest/gtest.h>
@@ -50,7 +48,7 @@ struct RunLog {
     long endFrame = -1;
     float chosenAngle = 0.0f;
     float throwHeading = 0.0f;  // the ragdoll's mean velocity heading just after the throw
-    float slowScale = 1.0f;     // the time scale 0.1 s of real time after the throw
+    float slowScale = 1.0f;     // the time scale 0.25 s of real time after the throw
     bool shotAfterZone = false;
     bool resultsShown = false;
     float endGameTime = 0.0f;
@@ -83,7 +81,7 @@ struct Level0Run {
             ADD_FAILURE() << "the level has no interface or controller";
             return log;
         }
-        canvas->rampHeightSlider->SetValue(in.rampHeight);
+        canvas->OnRampHeightSliderChange(in.rampHeight);
         bool pressed = false;
         bool released = false;
         for (int frame = 1; frame < 60 * 120; ++frame) {
@@ -122,7 +120,7 @@ struct Level0Run {
                     v += limb->rb->Velocity();
                 log.throwHeading = glm::degrees(std::atan2(v.y, v.x));
             }
-            if (log.throwFrame >= 0 && f == log.throwFrame + 6)
+            if (log.throwFrame >= 0 && f == log.throwFrame + 15)
                 log.slowScale = engine::Time::TimeScale();
             if (log.zoneFrame < 0 && game::MapEditorManager::instance->playerEnterPlayZone) {
                 log.zoneFrame = f;
@@ -144,7 +142,7 @@ struct Level0Run {
     }
 };
 
-TEST(Level0Run, DISABLED_TheRunGoesFromTheGasToTheMoneyInOrder) {
+TEST(Level0Run, TheRunGoesFromTheGasToTheMoneyInOrder) {
     Level0Run run;
     ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
     const RunLog log = run.Play({2.5f, 0.5f, 0.5f});
@@ -155,7 +153,7 @@ TEST(Level0Run, DISABLED_TheRunGoesFromTheGasToTheMoneyInOrder) {
     // Released at 2.5 s with the swing at 0.5 between 0 and 80 degrees.
     EXPECT_NEAR(log.chosenAngle, 40.0f, 4.0f);
     EXPECT_NEAR(log.throwHeading, log.chosenAngle, 12.0f) << "the limbs fly along the arrow";
-    EXPECT_LT(log.slowScale, 0.5f) << "the throw runs in slow motion";
+    EXPECT_NEAR(log.slowScale, 0.1f, 0.01f) << "the throw runs in slow motion";
     // The zone line stands past the barrier: the rider crosses it in flight.
     EXPECT_GT(log.zoneFrame, log.throwFrame);
     EXPECT_TRUE(log.shotAfterZone) << "the camera takes its zone-entry shot";
@@ -170,7 +168,7 @@ TEST(Level0Run, DISABLED_TheRunGoesFromTheGasToTheMoneyInOrder) {
     EXPECT_EQ(engine::Preferences::GetInt(game::PrefKeys::money, -1), log.stats.totalMoneyEarned);
 }
 
-TEST(Level0Run, DISABLED_AnUntouchedDismountThrowsAtThirtyFivePercentOfTheSwing) {
+TEST(Level0Run, AnUntouchedDismountThrowsAtThirtyFivePercentOfTheSwing) {
     Level0Run run;
     ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
     const RunLog log = run.Play({-1.0f, 0.0f, 0.5f});
@@ -182,7 +180,7 @@ TEST(Level0Run, DISABLED_AnUntouchedDismountThrowsAtThirtyFivePercentOfTheSwing)
 
 // Fifty runs over dismount timings, angles and ramp heights: every one ends within a minute of
 // game time, the money follows the inputs, and the distance goal is reached only by some.
-TEST(Level0Run, DISABLED_SweepOfDismountTimingsAndAngles) {
+TEST(Level0Run, SweepOfDismountTimingsAndAngles) {
     std::set<int> earnings;
     int completed = 0;
     int failed = 0;
