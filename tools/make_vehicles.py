@@ -192,10 +192,8 @@ def vehicle(spec):
         "audioSource": "#vehicle", "velocityTrackObject": "#vehicle",
         "pitchCurve": spec["pitch"]}
     root = {"name": name, "id": "vehicle", "layer": VEHICLE_LAYER, "components": [
-        # No interpolation: the rider's limbs show their stepped poses, and a chassis drawn
-        # between steps would leave the rider a step behind (or ahead of) the seat.
         {"type": "Rigidbody", "mass": spec["mass"], "angularDrag": 0.5, "constraints": FROZEN_PLANE,
-         "automaticCenterOfMass": False,
+         "interpolation": "interpolate", "automaticCenterOfMass": False,
          "centerOfMass": [0, spec["mount"], 0]},
         {"type": "BoxCollider", "center": [collider[0], collider[1], 0],
          "size": [collider[2], collider[3], 0.5], "friction": 0.5},
