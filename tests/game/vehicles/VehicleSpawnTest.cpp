@@ -113,7 +113,7 @@ TEST_F(VehicleSpawnTest, SavedVehicleWithNitroSpawnsAtTheSpawnPointWithItsTwoRid
     }
     for (const auto& wheel : cart->wheels)
         EXPECT_FALSE(wheel.detached) << "spawning and landing tear nothing off";
-    const Vector3 seat = cart->GetPart("Seat")->partObject->GetTransform().Position();
+    const Vector3 seat = SteppedPosition(cart->GetPart("Seat")->partObject->GetTransform());
     const Vector3 pelvis = driver->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
     EXPECT_GT(cart->GetTransform().Position().x, landedAt + 2.0f);
     EXPECT_LT(glm::length(seat - pelvis), 0.15f);
