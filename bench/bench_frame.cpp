@@ -2,6 +2,8 @@
 // the same work. Prints "frame ratio <engine frame cost over the plain loop>".
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -36,9 +38,6 @@ struct PlainWorker : PlainBase {
     [[gnu::noinline]] void Update(float dt) override { work.Step(dt); }
 };
 
-double engineSeconds = 0;
-double plainSeconds = 0;
-
 void BM_EngineFrame(benchmark::State& state) {
     engine::Engine e;
     for (int i = 0; i < objectCount; ++i) {
@@ -63,28 +62,11 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     }
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_EngineFrame") == 0) engineSeconds = perIteration;
-            if (run.benchmark_name().find("BM_PlainVirtualLoop") == 0) plainSeconds = perIteration;
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_EngineFrame)->MinTime(0.5);
 BENCHMARK(BM_PlainVirtualLoop)->MinTime(0.5);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (plainSeconds > 0) std::printf("frame ratio %.2f\n", engineSeconds / plainSeconds);
-    return 0;
+    return bench::RunAndPrintRatio(argc, argv, "frame", "BM_EngineFrame", "BM_PlainVirtualLoop");
 }

@@ -5,6 +5,8 @@
 // "physics ratio <engine over raw Bullet>", from each side's fastest of five runs.
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
+
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -54,9 +56,6 @@ Vector3 BoxPosition(int row, int column) {
     return Vector3(2.0f + 1.1f * static_cast<float>(column), 0.6f + 1.1f * static_cast<float>(row),
                    0.0f);
 }
-
-double engineSeconds = 0;
-double rawSeconds = 0;
 
 // ---------------------------------------------------------------------------------------------
 // Through the engine
@@ -241,32 +240,12 @@ void BM_RawBullet(benchmark::State& state) {
     }
 }
 
-// The machines are shared: each side is measured five times and its fastest run is kept.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const double perIteration = run.GetAdjustedRealTime();
-            double* best = nullptr;
-            if (run.benchmark_name().find("BM_Engine") == 0) best = &engineSeconds;
-            if (run.benchmark_name().find("BM_RawBullet") == 0) best = &rawSeconds;
-            if (best && (*best == 0 || perIteration < *best)) *best = perIteration;
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_Engine)->MinTime(0.5)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBullet)->MinTime(0.5)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (rawSeconds > 0) std::printf("physics ratio %.2f\n", engineSeconds / rawSeconds);
-    return 0;
+    return bench::RunAndPrintRatio(argc, argv, "physics", "BM_Engine", "BM_RawBullet",
+                                   bench::Pick::fastest);
 }

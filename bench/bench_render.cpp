@@ -5,6 +5,8 @@
 // Prints "render ratio <renderer over raw SDL>".
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -91,9 +93,6 @@ void ConfigureEmitter(engine::ParticleSystem& ps, std::shared_ptr<engine::Sprite
     ps.startColor = {1.0f, 0.72f, 0.0f, 1.0f};
     ps.randomSeed = 5;
 }
-
-double rendererSeconds = 0;
-double rawSeconds = 0;
 
 void BM_Renderer(benchmark::State& state) {
     const Layout layout = MakeLayout();
@@ -293,30 +292,11 @@ void BM_RawSdl(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    // No colour codes: the last line must read "render ratio ..." from its first character.
-    Collector() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_Renderer") == 0) rendererSeconds = perIteration;
-            if (run.benchmark_name().find("BM_RawSdl") == 0) rawSeconds = perIteration;
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_Renderer)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSdl)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (rawSeconds > 0) std::printf("render ratio %.2f\n", rendererSeconds / rawSeconds);
-    return 0;
+    return bench::RunAndPrintRatio(argc, argv, "render", "BM_Renderer", "BM_RawSdl");
 }

@@ -3,6 +3,8 @@
 // 20-stickman frame over 20 one-stickman frames>": 1 means the cost grows linearly.
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
+
 #include <cstdio>
 #include <string>
 
@@ -12,9 +14,6 @@
 #include "engine/physics/BoxCollider.h"
 
 namespace {
-
-double oneSeconds = 0;
-double twentySeconds = 0;
 
 void Frames(engine::Engine& e, int n) {
     for (int i = 0; i < n; ++i)
@@ -43,20 +42,6 @@ void BM_StickmenFrame(benchmark::State& state) {
         Frames(e, 1);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.benchmark_name();
-            if (run.aggregate_name != "median") continue;
-            if (name.rfind("BM_StickmenFrame/1/", 0) == 0) oneSeconds = run.GetAdjustedRealTime();
-            if (name.rfind("BM_StickmenFrame/20/", 0) == 0)
-                twentySeconds = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 }  // namespace
 
 // Both run the same 600 frames from the drop, so they cover the same fall, landing and rest.
@@ -69,10 +54,6 @@ BENCHMARK(BM_StickmenFrame)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (oneSeconds > 0) std::printf("stickman ratio %.2f\n", twentySeconds / (20.0 * oneSeconds));
-    return 0;
+    return bench::RunAndPrintRatio(argc, argv, "stickman", "BM_StickmenFrame/20/",
+                                   "BM_StickmenFrame/1/", bench::Pick::median, 20.0);
 }

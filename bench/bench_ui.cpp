@@ -5,6 +5,8 @@
 // "ui ratio <toolkit over baseline>".
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -42,9 +44,6 @@ std::vector<Place> MakeLayout() {
 engine::Vector2 PointerAt(int step) {
     return {static_cast<float>((step * 37) % 1280), static_cast<float>((step * 11) % 320)};
 }
-
-double toolkitSeconds = 0;
-double baselineSeconds = 0;
 
 void BM_Toolkit(benchmark::State& state) {
     engine::Engine engine;
@@ -111,29 +110,11 @@ void BM_Baseline(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(list.Indices().size() / 3);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.benchmark_name().find("BM_Toolkit") == 0)
-                toolkitSeconds = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_Baseline") == 0)
-                baselineSeconds = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_Toolkit)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (baselineSeconds > 0) std::printf("ui ratio %.2f\n", toolkitSeconds / baselineSeconds);
-    return 0;
+    return bench::RunAndPrintRatio(argc, argv, "ui", "BM_Toolkit", "BM_Baseline");
 }

@@ -49,8 +49,8 @@ ORDER = {"head": 45, "spine0": 0, "spine1": 15, "spine2": 30, "rarm1": 60, "rarm
          "larm1": -30, "larm2": -45, "rleg1": 15, "rleg2": 30, "rleg3": 45, "lleg1": -15,
          "lleg2": -30, "lleg3": -45}
 GROUND_LAYER = 8
-ITER = int(os.environ.get("ITER", "30"))
-BOUNCE = float(os.environ.get("BOUNCE", "0"))
+# Joint solver passes of the limb bodies: at the world default the limits give under load.
+SOLVER_ITERATIONS = 30
 STICKMAN_LAYER = 9
 
 # Hinge limits, degrees from the rest angle, for a stickman facing +X. Positive turns are
@@ -128,20 +128,20 @@ def r3(v):
     return [round(v[0], 5), round(v[1], 5), 0]
 
 
-def collider_component(spec, angle):
-    """The collider of a limb in the limb's own frame; spec is given in the art's frame, which is
+def collider_component(shape, angle):
+    """The collider of a limb in the limb's own frame; the shape is given in the art's frame, which is
     turned by -angle from the limb (angle is always a quarter turn here)."""
-    center = r3(rotate(spec[1], -angle))
+    center = r3(rotate(shape[1], -angle))
     quarter = round(angle / 90) % 2 == 1
-    kind = spec[0]
+    kind = shape[0]
     if kind == "box":
-        w, h = spec[2]
+        w, h = shape[2]
         if quarter:
             w, h = h, w
         return {"type": "BoxCollider", "center": center, "size": [w, h, 0.2], "friction": 0.7}
     if kind == "sphere":
-        return {"type": "SphereCollider", "center": center, "radius": spec[2], "friction": 0.7}
-    return {"type": "CapsuleCollider", "center": center, "radius": spec[2], "height": spec[3],
+        return {"type": "SphereCollider", "center": center, "radius": shape[2], "friction": 0.7}
+    return {"type": "CapsuleCollider", "center": center, "radius": shape[2], "height": shape[3],
             "direction": 0 if quarter else 1, "friction": 0.7}
 
 
@@ -171,7 +171,7 @@ def ragdoll_limbs():
         pos, angle = world[name]
         components = [
             {"type": "Rigidbody", "mass": MASS[name], "angularDrag": 0.2, "drag": 0.02,
-             "maxAngularVelocity": 10, "solverIterations": ITER,
+             "maxAngularVelocity": 10, "solverIterations": SOLVER_ITERATIONS,
              "constraints": 56},
             {"type": "StickmanPhysicsLimb", "limbName": name, "rb": f"#r_{name}",
              "physicsLimbType": "root" if parent is None else "child",
@@ -185,7 +185,7 @@ def ragdoll_limbs():
                 # Unbreakable; finite, so that copies of the template write it back.
                 "breakForce": 1e30, "breakTorque": 1e30,
                 "useSpring": True, "spring": {"spring": 25, "damper": 0.3, "targetPosition": 0},
-                "useLimits": True, "limits": {"min": lo, "max": hi, "bounciness": BOUNCE}})
+                "useLimits": True, "limits": {"min": lo, "max": hi}})
             components[2]["hj"] = f"#r_{name}"
         components.append(collider_component(collider, angle))
         # The ragdoll draws at the animated order divided by 5, truncated toward zero.

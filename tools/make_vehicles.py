@@ -8,6 +8,9 @@ The seat poses come from the stickman's own pose table: the pelvis sits on the v
 the handlebar and foot pegs are put where that pose brings the hands and the ankles, so a rider
 is jointed exactly where it already is.
 
+Vehicles are on layer 11, riders on layer 9 and the ground on layer 8; a level's physics settings
+keep layers 9 and 11 apart.
+
 Run from the repository root: python3 tools/make_vehicles.py
 """
 import json
@@ -190,7 +193,8 @@ def vehicle(spec):
         "pitchCurve": spec["pitch"]}
     root = {"name": name, "id": "vehicle", "layer": VEHICLE_LAYER, "components": [
         {"type": "Rigidbody", "mass": spec["mass"], "angularDrag": 0.5, "constraints": FROZEN_PLANE,
-         "interpolation": "interpolate"},
+         "interpolation": "interpolate", "automaticCenterOfMass": False,
+         "centerOfMass": [0, spec["mount"], 0]},
         {"type": "BoxCollider", "center": [collider[0], collider[1], 0],
          "size": [collider[2], collider[3], 0.5], "friction": 0.5},
         controller,
@@ -204,7 +208,7 @@ def vehicle(spec):
 
 def connection(part, limb, anchor=(0, 0), spring=None):
     settings = {"anchor": [anchor[0], anchor[1], 0], "axis": [0, 0, 1],
-                "autoConfigureConnectedAnchor": True, "breakForce": 1e7, "breakTorque": 1e7,
+                "autoConfigureConnectedAnchor": True, "breakForce": "Infinity", "breakTorque": "Infinity",
                 "enableCollision": False}
     if spring is not None:
         settings["useSpring"] = True
@@ -243,7 +247,7 @@ def bike():
     wheel_art("BikeWheel", 0.32, "#e04b3a")
     vehicle({"name": "Bike", "seat": seat, "order": -20, "wheelArt": "BikeWheel", "radius": 0.32,
              "mount": -0.1, "travel": 0.2, "spring": 6000, "damper": 450, "grip": 1.6,
-             "wheelMass": 8, "mass": 45, "torque": 260, "topSpeed": 18,
+             "wheelMass": 8, "mass": 45, "torque": 170, "topSpeed": 18,
              "wheels": [("Rear", -0.65, True), ("Front", 0.65, False)],
              "collider": (0.0, 0.12, 1.2, 0.3),
              "parts": {"Seat": seat, "Handlebar": bar, "FootPeg": peg},
@@ -279,26 +283,27 @@ def car():
 
 
 def cart():
-    front, back = (0.15, 0.22), (-0.6, 0.22)
+    front, back = (0.2, 0.32), (-0.55, 0.32)
     o = limb_offsets("car")
     bar, pedal = add(front, o["rhand"]), add(front, o["rfoot"])
     grip, footrest = add(back, o["rhand"]), add(back, o["rfoot"])
-    c = Canvas(-1.15, -0.2, 1.1, 0.95)
-    c.poly([(-1.0, 0.3), (0.75, 0.3), (0.95, 0.05), (-1.0, 0.0)], "#f2b632")
-    c.poly([(-0.95, 0.3), (-0.95, 0.55), (-0.85, 0.55), (-0.85, 0.3)], SEAT)
-    c.poly([(-0.2, 0.3), (-0.2, 0.5), (-0.1, 0.5), (-0.1, 0.3)], SEAT)
-    c.line((grip[0], grip[1]), (grip[0] + 0.05, 0.3), STEEL, 8)
-    c.line((bar[0], bar[1]), (bar[0] + 0.1, 0.3), STEEL, 8)
+    c = Canvas(-1.15, -0.25, 1.25, 1.05)
+    c.poly([(-1.0, 0.36), (0.55, 0.36), (1.12, 0.12), (1.12, -0.12), (-1.0, -0.12)], "#f2b632")
+    c.poly([(-0.95, 0.36), (-0.95, 0.62), (-0.85, 0.62), (-0.85, 0.36)], SEAT)
+    c.poly([(-0.2, 0.36), (-0.2, 0.56), (-0.1, 0.56), (-0.1, 0.36)], SEAT)
+    c.line((grip[0], grip[1]), (grip[0] + 0.05, 0.36), STEEL, 8)
+    c.line((bar[0], bar[1]), (bar[0] + 0.1, 0.36), STEEL, 8)
     c.line((bar[0] - 0.08, bar[1]), (bar[0] + 0.08, bar[1]), INK, 12)
     c.line((grip[0] - 0.08, grip[1]), (grip[0] + 0.08, grip[1]), INK, 12)
-    c.poly([(-0.9, 0.12), (-0.5, 0.12), (-0.5, 0.2), (-0.9, 0.2)], "#4caf7a", INK, 3)
+    c.poly([(-0.9, 0.1), (-0.5, 0.1), (-0.5, 0.2), (-0.9, 0.2)], "#4caf7a", INK, 3)
+    c.circle((1.05, 0.0), 0.05, "#e04b3a")
     c.write("Cart")
     wheel_art("CartWheel", 0.22, "#f2b632")
     vehicle({"name": "Cart", "seat": front, "order": 20, "wheelArt": "CartWheel", "radius": 0.22,
-             "mount": -0.08, "travel": 0.15, "spring": 9000, "damper": 650, "grip": 1.5,
+             "mount": -0.12, "travel": 0.15, "spring": 9000, "damper": 650, "grip": 1.5,
              "wheelMass": 6, "mass": 55, "torque": 150, "topSpeed": 16,
-             "wheels": [("Rear", -0.8, True), ("Front", 0.7, True)],
-             "collider": (-0.1, 0.15, 1.9, 0.3),
+             "wheels": [("Rear", -0.8, True), ("Front", 0.8, True)],
+             "collider": (0.0, 0.12, 2.0, 0.45),
              "parts": {"Seat": front, "Handlebar": bar, "Pedals": pedal,
                        "BackSeat": back, "Grip": grip, "FootRest": footrest},
              "exhaust": (-1.05, 0.1), "sound": "cart", "pitch": [[0, 0.8], [1, 1.4]],

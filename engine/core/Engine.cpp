@@ -102,11 +102,17 @@ void Engine::ListBehaviour(Behaviour& b) {
     fixedUpdateList.push_back(&b);
 }
 
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    // A copy: a system may be created while the others run (its first hook comes next time).
+    const std::vector<EngineSystem*> current = orderedSystems;
+    for (EngineSystem* s : current)
+        f(*s);
+}
+
 void Engine::Frame(float unscaledDelta) {
     // Systems are copied: one may be created during the frame.
-    const std::vector<EngineSystem*> frameSystems = orderedSystems;
-    for (EngineSystem* s : frameSystems)
-        s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
     if (paused) return;
     if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f;
 
@@ -120,16 +126,13 @@ void Engine::Frame(float unscaledDelta) {
     RunStarts();
     ForEachRunning(Behaviour::hook_update, [](Behaviour& b) { b.Update(); });
     routines->StepFrame(time.gameTime, time.realTime);
-    for (EngineSystem* s : orderedSystems)
-        s->Animate(time.deltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.Animate(time.deltaTime); });
     ForEachRunning(Behaviour::hook_late_update, [](Behaviour& b) { b.LateUpdate(); });
-    for (EngineSystem* s : orderedSystems)
-        s->Render();
+    ForEachSystem([&](EngineSystem& s) { s.Render(); });
     routines->StepEndOfFrame();
     ProcessDestroyQueue();
     ProcessPendingLoad();
-    for (EngineSystem* s : orderedSystems)
-        s->EndFrame();
+    ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
     Compact();
 }
 
@@ -145,8 +148,7 @@ void Engine::RunFixedSteps() {
         time.inFixedStep = true;
         time.fixedTime += TimeState::fixedDelta;
         ForEachRunning(Behaviour::hook_fixed_update, [](Behaviour& b) { b.FixedUpdate(); });
-        for (EngineSystem* s : orderedSystems)
-            s->FixedStep(TimeState::fixedDelta);
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(TimeState::fixedDelta); });
         routines->StepFixed();
         time.inFixedStep = false;
         time.accumulator -= TimeState::fixedDelta;
@@ -179,8 +181,7 @@ void Engine::SetPaused(bool value) {
     for (size_t i = 0; i < behaviours.size(); ++i) {
         if (Behaviour* b = behaviours[i]; b && b->awakeCalled) b->OnApplicationPause(value);
     }
-    for (EngineSystem* s : orderedSystems)
-        s->OnPause(value);
+    ForEachSystem([&](EngineSystem& s) { s.OnPause(value); });
 }
 
 void Engine::Shutdown() {

@@ -141,6 +141,8 @@ private:
     void RunStarts();
     template <class F>
     void ForEachRunning(unsigned char hook, F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
     std::vector<Behaviour*>& HookList(unsigned char hook);
     void ListBehaviour(Behaviour& b);
     void ProcessDestroyQueue();

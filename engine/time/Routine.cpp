@@ -120,14 +120,30 @@ int RoutineRunner::Count() const {
         std::count_if(tasks.begin(), tasks.end(), [](const Task& t) { return !t.finished; }));
 }
 
+RoutineRunner::Task* RoutineRunner::FindAny(std::uint64_t id) {
+    for (Task& t : tasks) {
+        if (t.id == id) return &t;
+    }
+    return nullptr;
+}
+
 void RoutineRunner::Resume(std::uint64_t id) {
     Task* task = Find(id);
-    if (task == nullptr) return;
+    if (task == nullptr || task->running) return;
     Handle h = task->handle;
     h.promise().wait = {};
+    task->running = true;
     h.resume();  // may start other routines: `tasks` can grow, so look the task up again
-    task = Find(id);
+    task = FindAny(id);
     if (task == nullptr) return;
+    task->running = false;
+    if (task->finished) {
+        // Stopped from inside itself (its object was deactivated or destroyed): the frame could
+        // not be freed while it ran, so it goes now that it has suspended.
+        h.destroy();
+        task->handle = {};
+        return;
+    }
     if (h.done()) {
         Finish(*task);
         return;
@@ -168,8 +184,20 @@ void RoutineRunner::Stop(RoutineHandle handle) {
     task->parent = 0;  // a stopped routine does not wake whoever waits on it
     task->finished = true;
     Handle h = task->handle;
-    task->handle = {};
     const std::uint64_t id = task->id;
+    if (task->running) {
+        // Its frame is on the stack: Resume frees it when it suspends.
+        if (h) {
+            const WaitState& wait = h.promise().wait;
+            if (wait.kind == Kind::routine) {
+                if (Task* child = Find(wait.routineId); child && child->parent == id) {
+                    Stop(RoutineHandle(child->id));
+                }
+            }
+        }
+        return;
+    }
+    task->handle = {};
     // Stop the child this one waits on, if any.
     if (h) {
         const WaitState& wait = h.promise().wait;
@@ -252,9 +280,9 @@ void RoutineRunner::StepFixed() {
 }
 
 void RoutineRunner::Sweep() {
-    tasks.erase(
-        std::remove_if(tasks.begin(), tasks.end(), [](const Task& t) { return t.finished; }),
-        tasks.end());
+    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                               [](const Task& t) { return t.finished && !t.running; }),
+                tasks.end());
 }
 
 }  // namespace engine

@@ -38,8 +38,10 @@ private:
         bool hasOwner = false;
         std::uint64_t parent = 0;  // a routine waiting for this one
         bool finished = false;
+        bool running = false;  // its frame is on the stack: a stop frees it once it suspends
     };
     Task* Find(std::uint64_t id);
+    Task* FindAny(std::uint64_t id);
     const Task* Find(std::uint64_t id) const;
     void Resume(std::uint64_t id);
     bool Ready(const Task& task, double gameTime, double realTime) const;

@@ -9,20 +9,12 @@ public:
 };
 
 Silence silence;
-ISlowmotionSounds* registered = nullptr;
 
 }  // namespace
 
 ISlowmotionSounds& ISlowmotionSounds::Get() {
+    ISlowmotionSounds* registered = Registered();
     return registered != nullptr ? *registered : silence;
-}
-
-void ISlowmotionSounds::Register(ISlowmotionSounds* sounds) {
-    registered = sounds;
-}
-
-void ISlowmotionSounds::Unregister(ISlowmotionSounds* sounds) {
-    if (registered == sounds) registered = nullptr;
 }
 
 }  // namespace game

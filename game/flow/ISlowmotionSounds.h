@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/core/RegisteredService.h"
+
 #include <string>
 
 namespace game {
 
 // The whooshes of slow motion. The effects manager implements it and registers itself; until one
 // does, the requests go nowhere.
-class ISlowmotionSounds {
+class ISlowmotionSounds : public RegisteredService<ISlowmotionSounds> {
 public:
     virtual ~ISlowmotionSounds() = default;
     // Plays the sound unless the same name played less than timeDelay seconds ago.
@@ -15,9 +17,6 @@ public:
 
     // The registered service, or one that plays nothing.
     static ISlowmotionSounds& Get();
-    // The caller keeps it alive while registered.
-    static void Register(ISlowmotionSounds* sounds);
-    static void Unregister(ISlowmotionSounds* sounds);
 };
 
 }  // namespace game

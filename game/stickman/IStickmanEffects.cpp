@@ -13,20 +13,12 @@ public:
 };
 
 SilentEffects silent;
-IStickmanEffects* registered = nullptr;
 
 }  // namespace
 
 IStickmanEffects& IStickmanEffects::Get() {
+    IStickmanEffects* registered = Registered();
     return registered != nullptr ? *registered : silent;
-}
-
-void IStickmanEffects::Register(IStickmanEffects* effects) {
-    registered = effects;
-}
-
-void IStickmanEffects::Unregister(IStickmanEffects* effects) {
-    if (registered == effects) registered = nullptr;
 }
 
 }  // namespace game

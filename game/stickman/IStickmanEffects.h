@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/RegisteredService.h"
+
 #include <string>
 
 #include "engine/math/Types.h"
@@ -8,7 +10,7 @@ namespace game {
 
 // The sounds and particles the stickman asks for. The effects manager implements it and
 // registers itself; until one does, requests go nowhere.
-class IStickmanEffects {
+class IStickmanEffects : public RegisteredService<IStickmanEffects> {
 public:
     virtual ~IStickmanEffects() = default;
     // Plays the sound unless the same name played less than timeDelay seconds ago.
@@ -23,9 +25,6 @@ public:
 
     // The registered service, or one that does nothing.
     static IStickmanEffects& Get();
-    // Registers a service (null unregisters); the caller keeps it alive while registered.
-    static void Register(IStickmanEffects* effects);
-    static void Unregister(IStickmanEffects* effects);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/RegisteredService.h"
+
 namespace game {
 
 class StickmanPlayer;
@@ -8,7 +10,7 @@ class StickmanPlayer;
 // level's player, the run's fracture count and the end of the run. The level's game controller
 // implements it and registers itself; with none registered the stickman never counts fractures
 // or ends a run.
-class IStickmanLevel {
+class IStickmanLevel : public RegisteredService<IStickmanLevel> {
 public:
     virtual ~IStickmanLevel() = default;
     // Before the first gas press: hits make no sound and count nothing.
@@ -20,9 +22,7 @@ public:
     virtual void EndGame() = 0;
 
     // The registered level, or null.
-    static IStickmanLevel* Get();
-    static void Register(IStickmanLevel* level);
-    static void Unregister(IStickmanLevel* level);
+    static IStickmanLevel* Get() { return Registered(); }
 };
 
 }  // namespace game

@@ -39,7 +39,7 @@ std::vector<StickmanSkeletonLimb*> StickmanAnimationController::GetSkeletonLimbs
 }
 
 StickmanAnimationLimb* StickmanAnimationController::GetLimb(std::string_view name) const {
-    return StickmanSkeletonUtils::FindByName<StickmanAnimationLimb>(animationLimbs, name);
+    return StickmanSkeletonUtils::GetSkeletonAnimationLimb(*this, name);
 }
 
 void StickmanAnimationController::Initialize(StickmanPhysicsAnimation& driver) {

@@ -39,12 +39,8 @@ void StickmanPhysicsAnimation::Initialize() {
     animationControllerStartPosition = model->GetTransform().Position();
     connectedLimbs = StickmanSkeletonUtils::GetConnectedLimbs(model->GetSkeletonLimbs(),
                                                               ragdoll->GetSkeletonLimbs());
-    connectedSpecializedLimbs.clear();
-    for (const auto& animated : model->animationLimbs) {
-        if (!animated) continue;
-        connectedSpecializedLimbs.emplace_back(model->GetLimb(animated->GetLimbName()),
-                                               ragdoll->GetLimb(animated->GetLimbName()));
-    }
+    connectedSpecializedLimbs =
+        StickmanSkeletonUtils::GetConnectedSpecializedLimbs(*model, *ragdoll);
     model->Initialize(*this);
     ragdoll->Initialize(*this);
     model->SetInitializationPose();

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
+#include "game/core/IronfinchExtensions.h"
 #include "game/stickman/IStickmanEffects.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanAnimationController.h"
@@ -17,22 +18,6 @@
 #include "game/stickman/StickmanPlayer.h"
 
 namespace game {
-namespace {
-
-// The ancestor search that does not count the object itself.
-template <class T>
-T* FindInAncestors(const engine::Transform& start) {
-    for (const engine::Transform* t = start.Parent(); t != nullptr; t = t->Parent()) {
-        if (T* found = t->GetGameObject().GetComponent<T>()) return found;
-    }
-    return nullptr;
-}
-
-engine::Transform& TopLevel(engine::Transform& t) {
-    return t.Root();
-}
-
-}  // namespace
 
 StickmanPhysicsController::StickmanPhysicsController() {
     defaultCloneRbFunc = [](engine::Rigidbody& body) {
@@ -78,7 +63,7 @@ std::vector<StickmanSkeletonLimb*> StickmanPhysicsController::GetSkeletonLimbs()
 }
 
 StickmanPhysicsLimb* StickmanPhysicsController::GetLimb(std::string_view name) const {
-    return StickmanSkeletonUtils::FindByName<StickmanPhysicsLimb>(physicsLimbs, name);
+    return StickmanSkeletonUtils::GetSkeletonPhysicsLimb(*this, name);
 }
 
 StickmanAnimationController* StickmanPhysicsController::AnimationModel() const {
@@ -434,7 +419,7 @@ void StickmanPhysicsController::StepGrab() {
         if (found.empty()) continue;
         engine::GameObject& g = found.front()->GetGameObject();
         if (now <= grab.lastGrabTime + onGrabLostDelay && grab.lastGrabObject &&
-            &TopLevel(g.GetTransform()) == &TopLevel(*grab.lastGrabObject)) {
+            &g.GetTransform().Root() == &grab.lastGrabObject->Root()) {
             continue;
         }
         grab.lastGrabObject.Reset(&g.GetTransform());
@@ -443,7 +428,9 @@ void StickmanPhysicsController::StepGrab() {
         const engine::Vector3 target(target2.x, target2.y, 0.0f);
 
         engine::Rigidbody* body = g.GetComponent<engine::Rigidbody>();
-        if (body == nullptr) body = FindInAncestors<engine::Rigidbody>(g.GetTransform());
+        if (body == nullptr)
+            body = IronfinchExtensions::GetComponentInParentRecursively<engine::Rigidbody>(
+                &g.GetTransform(), false);
         if (body == nullptr) {
             body = g.AddComponent<engine::Rigidbody>();
             body->SetKinematic(true);
@@ -463,7 +450,8 @@ void StickmanPhysicsController::StepGrab() {
         grab.lastGrabTime = now;
 
         if (auto* listener = g.GetComponent<IGrabListener>()) listener->OnGrab(grab, body);
-        if (auto* listener = FindInAncestors<IGrabListener>(g.GetTransform())) {
+        if (auto* listener = IronfinchExtensions::GetComponentInParentRecursively<IGrabListener>(
+                &g.GetTransform(), false)) {
             listener->OnGrab(grab, body);
         }
     }

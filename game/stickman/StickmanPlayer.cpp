@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
+#include "game/camera/CameraFollow.h"
 #include "game/stickman/IStickmanEffects.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/stickman/PhysicsUtils.h"
@@ -155,7 +156,11 @@ void StickmanPlayer::ResetPlayer() {
         body.SetAngularVelocity(engine::Vector3(0.0f));
         body.SetKinematic(true);
     });
-    // The camera follower is retargeted once the camera subsystem exists.
+    if (CameraFollow* camera = playerCamera.Get()) {
+        if (StickmanAnimationLimb* root = driver->animationController->GetLimb("spine0")) {
+            camera->target(&root->GetLimbTransform());
+        }
+    }
 }
 
 void StickmanPlayer::HandleEvents() {

@@ -8,6 +8,7 @@
 
 namespace game {
 
+class CameraFollow;
 class StickmanPhysicsAnimation;
 class StickmanPhysicsLimb;
 
@@ -20,7 +21,7 @@ public:
     StickmanPlayerState playerState = StickmanPlayerState::alive;
     bool disableLimbsSelfCollisions = false;
     engine::Ref<StickmanPhysicsAnimation> physicsAnimationController;
-    engine::Ref<engine::Behaviour> playerCamera;
+    engine::Ref<CameraFollow> playerCamera;
     bool autoInitialize = false;
     float airTorqueForce = 500.0f;
     float groundTorqueForce = 50.0f;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "game/stickman/StickmanAnimationController.h"
+#include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPoseConvertion.h"
 #include "game/stickman/StickmanSkeletonLimb.h"
 
@@ -38,6 +40,55 @@ StickmanSkeletonUtils::GetConnectedLimbs(const std::vector<StickmanSkeletonLimb*
                                GetSkeletonLimb(secondLimbs, name));
     }
     return connected;
+}
+
+StickmanPhysicsLimb* StickmanSkeletonUtils::GetPhysicsLimb(
+    const std::vector<engine::Ref<StickmanPhysicsLimb>>& physicsLimbs, std::string_view name) {
+    return FindByName<StickmanPhysicsLimb>(physicsLimbs, name);
+}
+
+StickmanAnimationLimb* StickmanSkeletonUtils::GetSkeletonAnimationLimb(
+    const StickmanAnimationController& animationController, std::string_view name) {
+    return FindByName<StickmanAnimationLimb>(animationController.animationLimbs, name);
+}
+
+StickmanPhysicsLimb* StickmanSkeletonUtils::GetSkeletonPhysicsLimb(
+    const StickmanPhysicsController& physicsController, std::string_view name) {
+    return FindByName<StickmanPhysicsLimb>(physicsController.physicsLimbs, name);
+}
+
+std::vector<std::pair<StickmanAnimationLimb*, StickmanPhysicsLimb*>>
+StickmanSkeletonUtils::GetConnectedSpecializedLimbs(
+    const StickmanAnimationController& animationController,
+    const StickmanPhysicsController& physicsController) {
+    std::vector<std::pair<StickmanAnimationLimb*, StickmanPhysicsLimb*>> connected;
+    for (const auto& animated : animationController.animationLimbs) {
+        if (!animated) continue;
+        connected.emplace_back(
+            GetSkeletonAnimationLimb(animationController, animated->GetLimbName()),
+            GetSkeletonPhysicsLimb(physicsController, animated->GetLimbName()));
+    }
+    return connected;
+}
+
+std::vector<StickmanLimbPhysicsMotionInfo> StickmanSkeletonUtils::GetPhysicsLimbsMotionInfo(
+    const StickmanPhysicsController& physicsController) {
+    std::vector<StickmanLimbPhysicsMotionInfo> motion;
+    for (const auto& limb : physicsController.physicsLimbs) {
+        if (!limb || !limb->rb) continue;
+        motion.push_back({limb->GetLimbName(), limb->rb->Velocity(), limb->rb->AngularVelocity()});
+    }
+    return motion;
+}
+
+void StickmanSkeletonUtils::ApplyMotionInfo(const std::vector<StickmanLimbPhysicsMotionInfo>& info,
+                                            const StickmanPhysicsController& physicsController) {
+    for (const StickmanLimbPhysicsMotionInfo& entry : info) {
+        StickmanPhysicsLimb* limb = GetSkeletonPhysicsLimb(physicsController, entry.limbName);
+        if (limb == nullptr || !limb->rb) continue;
+        limb->rb->SetAngularVelocity(entry.angularVelocity);
+        limb->rb->SetVelocity(entry.velocity);
+    }
 }
 
 StickmanPoseConvertionInfo StickmanSkeletonUtils::GetConvertionInfo(

@@ -12,6 +12,11 @@
 namespace game {
 
 class StickmanSkeletonLimb;
+class StickmanAnimationLimb;
+class StickmanPhysicsLimb;
+class StickmanAnimationController;
+class StickmanPhysicsController;
+struct StickmanLimbPhysicsMotionInfo;
 struct StickmanPoseConvertionInfo;
 struct StickmanPoseConvertionInfoGroup;
 
@@ -78,6 +83,23 @@ public:
     static std::vector<std::pair<StickmanSkeletonLimb*, StickmanSkeletonLimb*>> GetConnectedLimbs(
         const std::vector<StickmanSkeletonLimb*>& firstLimbs,
         const std::vector<StickmanSkeletonLimb*>& secondLimbs);
+
+    static StickmanPhysicsLimb* GetPhysicsLimb(
+        const std::vector<engine::Ref<StickmanPhysicsLimb>>& physicsLimbs, std::string_view name);
+    static StickmanAnimationLimb* GetSkeletonAnimationLimb(
+        const StickmanAnimationController& animationController, std::string_view name);
+    static StickmanPhysicsLimb* GetSkeletonPhysicsLimb(
+        const StickmanPhysicsController& physicsController, std::string_view name);
+    // For each animated limb in the model's order, that limb and the ragdoll limb of its name.
+    static std::vector<std::pair<StickmanAnimationLimb*, StickmanPhysicsLimb*>>
+    GetConnectedSpecializedLimbs(const StickmanAnimationController& animationController,
+                                 const StickmanPhysicsController& physicsController);
+
+    // The motion of every ragdoll limb, in the ragdoll's order, and its replay by limb name.
+    static std::vector<StickmanLimbPhysicsMotionInfo> GetPhysicsLimbsMotionInfo(
+        const StickmanPhysicsController& physicsController);
+    static void ApplyMotionInfo(const std::vector<StickmanLimbPhysicsMotionInfo>& info,
+                                const StickmanPhysicsController& physicsController);
 
     // The group's record for the limb; on a miss the "NULL" record with an infinite offset.
     static StickmanPoseConvertionInfo GetConvertionInfo(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/RegisteredService.h"
+
 #include "game/flow/GameState.h"
 
 namespace game {
@@ -8,7 +10,7 @@ namespace game {
 // the dismount arrow, the ramp and the vehicle choice. The level's game controller implements it
 // (reaching its vehicle manager, dismount arrow and map manager) and registers itself; with none
 // registered the interface still works its own controls and the level stays before gameplay.
-class IInGameLevel {
+class IInGameLevel : public RegisteredService<IInGameLevel> {
 public:
     virtual ~IInGameLevel() = default;
 
@@ -30,10 +32,7 @@ public:
     virtual void SpawnNextVehicleComposition() = 0;
 
     // The registered level, or null.
-    static IInGameLevel* Get();
-    // The caller keeps it alive while registered.
-    static void Register(IInGameLevel* level);
-    static void Unregister(IInGameLevel* level);
+    static IInGameLevel* Get() { return Registered(); }
 };
 
 }  // namespace game

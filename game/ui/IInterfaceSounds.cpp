@@ -7,19 +7,11 @@ public:
     void PlaySoundOnce(const std::string&, float, float) override {}
 };
 Silence silence;
-IInterfaceSounds* registered = nullptr;
 }  // namespace
 
 IInterfaceSounds& IInterfaceSounds::Get() {
+    IInterfaceSounds* registered = Registered();
     return registered != nullptr ? *registered : silence;
-}
-
-void IInterfaceSounds::Register(IInterfaceSounds* sounds) {
-    registered = sounds;
-}
-
-void IInterfaceSounds::Unregister(IInterfaceSounds* sounds) {
-    if (registered == sounds) registered = nullptr;
 }
 
 void PlayClickSound() {

@@ -9,20 +9,12 @@ public:
 };
 
 SilentEffects silent;
-IVehicleEffects* registered = nullptr;
 
 }  // namespace
 
 IVehicleEffects& IVehicleEffects::Get() {
+    IVehicleEffects* registered = Registered();
     return registered != nullptr ? *registered : silent;
-}
-
-void IVehicleEffects::Register(IVehicleEffects* effects) {
-    registered = effects;
-}
-
-void IVehicleEffects::Unregister(IVehicleEffects* effects) {
-    if (registered == effects) registered = nullptr;
 }
 
 }  // namespace game

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/core/RegisteredService.h"
+
 #include "engine/math/Types.h"
 
 namespace game {
 
 // The particles a vehicle asks for. The effects manager implements it and registers itself;
 // until one does, requests go nowhere.
-class IVehicleEffects {
+class IVehicleEffects : public RegisteredService<IVehicleEffects> {
 public:
     virtual ~IVehicleEffects() = default;
     // The burst of gears where a wheel has been torn off.
@@ -15,9 +17,6 @@ public:
 
     // The registered service, or one that does nothing.
     static IVehicleEffects& Get();
-    // Registers a service (null unregisters); the caller keeps it alive while registered.
-    static void Register(IVehicleEffects* effects);
-    static void Unregister(IVehicleEffects* effects);
 };
 
 }  // namespace game

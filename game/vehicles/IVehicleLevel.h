@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/RegisteredService.h"
+
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -15,7 +17,7 @@ class VehicleController;
 // pre-play zone's spawn point, the level controller's vehicle and player, the camera, the
 // vehicle shop and the outfits. The level's game controller implements it and registers itself;
 // with none registered a vehicle spawns at its manager's own position and tells nobody.
-class IVehicleLevel {
+class IVehicleLevel : public RegisteredService<IVehicleLevel> {
 public:
     virtual ~IVehicleLevel() = default;
 
@@ -36,9 +38,7 @@ public:
     virtual void LoadVehicleShopData() = 0;
 
     // The registered level, or null.
-    static IVehicleLevel* Get();
-    static void Register(IVehicleLevel* level);
-    static void Unregister(IVehicleLevel* level);
+    static IVehicleLevel* Get() { return Registered(); }
 };
 
 }  // namespace game

@@ -508,6 +508,7 @@ void WorldImpl::Rebuild(Body& body) {
         body.appliedDrag = -1.0f;
         body.appliedAngularDrag = -1.0f;
         body.appliedGravity = r->useGravity;
+        body.appliedDetectCollisions = r->detectCollisions;
         rb.setFlags(r->useGravity ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
                                   : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     }
@@ -619,6 +620,10 @@ void WorldImpl::ApplyRigidbodySettings(Body& body) {
         }
         Log::Errorf("Rigidbody '{}': a non-finite centre of mass was refused", r.GetName());
         r.centerOfMass = body.com;
+    }
+    if (r.detectCollisions != body.appliedDetectCollisions) {
+        body.dirty = true;  // made again with the new collision mask
+        return;
     }
     if (r.mass != body.appliedMass) {
         if (!(r.mass > 0.0f) || !std::isfinite(r.mass)) {

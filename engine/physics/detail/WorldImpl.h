@@ -106,6 +106,7 @@ struct Body {
     float appliedDrag = -1.0f;
     float appliedAngularDrag = -1.0f;
     bool appliedGravity = true;
+    bool appliedDetectCollisions = true;
     int appliedConstraints = -1;
     std::vector<int> layers;  // collider layers at build time (by child)
 
@@ -248,7 +249,7 @@ struct WorldImpl {
     static bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b);
     static bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int p0,
                                  int i0, const btCollisionObjectWrapper* w1, int p1, int i1);
-    // Delivered after the step: OnJointBreak on the joint's object.
+    // The shape of a body without colliders (a bare point mass for joints).
     std::unique_ptr<btEmptyShape> emptyShape = std::make_unique<btEmptyShape>();
 
     // The step.

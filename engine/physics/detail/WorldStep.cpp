@@ -326,6 +326,8 @@ void WorldImpl::GuardNonFinite() {
     for (Body* body : dynamicBodies) {
         if (body->kind != BodyKind::dynamic) continue;
         btRigidBody& rb = *body->rb;
+        // A sleeping body did not move: it is as sound as it was.
+        if (rb.getActivationState() == ISLAND_SLEEPING) continue;
         // One sum is non-finite when any of its terms is.
         const btTransform& t = rb.getWorldTransform();
         const btMatrix3x3& basis = t.getBasis();

@@ -122,3 +122,22 @@ TEST_F(RoutineTest, PredicateAndEndOfFrameWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine that deactivates its own object stops itself while its frame is on the stack.
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsSafely) {
+    int after = 0;
+    host->StartRoutine([](Host* h, int* a) -> Routine {
+        co_await WaitFrame{};
+        h->GetGameObject().SetActive(false);
+        ++*a;  // still runs: the routine ends at its next wait
+        co_await WaitFrame{};
+        ++*a;
+    }(host, &after));
+    Run(0.1f);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engine.Routines().Count(), 0);
+}
+
+}  // namespace

@@ -40,10 +40,42 @@ TEST(PhysicsFilters, IgnoredColliderPairsSwitchOffAndOnAtRunTime) {
     w.Steps(10);
     EXPECT_LT(ball->Position().y, 0.3f);  // sinking into the ground
     Physics::IgnoreCollision(*ballCollider, *groundCollider, false);
+    // A body that detects no collisions passes through everything, until it detects again.
+    ball->detectCollisions = false;
+    ball->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    w.Steps(40);
+    EXPECT_LT(ball->Position().y, -0.5f);
+    ball->detectCollisions = true;
     ball->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
     ball->SetVelocity(Vector3(0.0f));
     w.Steps(60);
     EXPECT_NEAR(ball->Position().y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsFilters, IgnoringOneChildOfACompoundLeavesTheOthersSolid) {
+    TestWorld w;
+    w.Ground();
+    // A kinematic cart with two decks side by side, each a child collider of its body.
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    Collider* decks[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* deck = GameObject::Create(i == 0 ? "Left" : "Right", &cart->GetTransform());
+        deck->GetTransform().SetLocalPosition(Vector3(i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f));
+        auto* box = deck->AddComponent<BoxCollider>();
+        box->size = Vector3(1.8f, 0.2f, 1.0f);
+        decks[i] = box;
+    }
+    Rigidbody* left = w.Ball(Vector3(-1.0f, 1.6f, 0.0f), 0.25f, 1.0f, "LeftBall");
+    Rigidbody* right = w.Ball(Vector3(1.0f, 1.6f, 0.0f), 0.25f, 1.0f, "RightBall");
+    w.Steps(30);
+    EXPECT_NEAR(left->Position().y, 1.35f, 0.03f);
+    Physics::IgnoreCollision(*left->GetComponent<Collider>(), *decks[0]);
+    Physics::IgnoreCollision(*right->GetComponent<Collider>(), *decks[0]);  // not its deck
+    w.Steps(60);
+    EXPECT_NEAR(left->Position().y, 0.25f, 0.03f);  // through its deck, onto the ground
+    EXPECT_NEAR(right->Position().y, 1.35f, 0.03f);
 }
 
 TEST(PhysicsFilters, QueriesHonourLayerMasksAndTriggers) {

@@ -9,11 +9,15 @@
 #include "engine/platform/WindowEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScriptedSdlEvents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VirtualDisplay.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 
 using namespace engine;
+using scripted::PushClick;
+using scripted::PushFocus;
+using scripted::PushKey;
 
 namespace {
 
@@ -41,42 +45,6 @@ public:
         if (paused) ++pauses;
     }
 };
-
-void Push(SDL_Event event) {
-    SDL_PushEvent(&event);
-}
-
-void PushClick(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    Push(e);
-}
-
-// A key pressed and let go.
-void PushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    Push(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    Push(e);
-}
-
-void PushFocus(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    Push(e);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "game/camera/CameraFollow.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "tests/game/stickman/StickmanFixture.h"
 
@@ -241,6 +242,27 @@ TEST_F(StickmanTest, StandingJumpTakesOffOnItsAnimationEvent) {
     EXPECT_TRUE(ragdoll.GetLimb("head")->spriteRenderer->IsEnabled());
     EXPECT_GT(ragdoll.GetLimb("spine1")->rb->Velocity().x, 0.5f);
     EXPECT_EQ(Model(*player).animator->CurrentStateName(0), "stunt_stretch_0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StickmanTest, ResetBringsBackTheAnimatedStickmanUnderTheCamera) {
+    auto* cameraObject = engine::GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<CameraFollow>();
+    StickmanPlayer* player = Spawn({0, 0, 0});
+    player->playerCamera.Reset(camera);
+    Frames(10);
+    player->ResetPlayer();
+    StickmanAnimationController& model = Model(*player);
+    EXPECT_EQ(camera->target(), &model.GetLimb("spine0")->GetLimbTransform());
+    EXPECT_TRUE(
+        model.GetLimb("head")->GetComponentInChildren<engine::SpriteRenderer>()->IsEnabled());
+    EXPECT_FALSE(Ragdoll(*player).GetLimb("head")->spriteRenderer->IsEnabled());
+    EXPECT_FALSE(Driver(*player).useAutoGrab);
+    EXPECT_FALSE(Ragdoll(*player).GetLimb("head")->GetComponent<engine::Collider>()->IsEnabled());
+    EXPECT_EQ(model.animator->CurrentStateName(0), "standing_idle");
 }
 
 }  // namespace

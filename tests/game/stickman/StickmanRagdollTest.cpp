@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/time/Time.h"
+#include "game/stickman/HingeJointUtils.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "tests/game/stickman/StickmanFixture.h"
 
@@ -300,6 +301,71 @@ TEST_F(StickmanTest, PlacementOffsetsAreMeasuredOnce) {
     model.GeneratePoseConvertionInfo();
     EXPECT_EQ(group.convertionInfos.size(), 14u);
     EXPECT_LT(glm::length(group.convertionInfos[0].relativePosition), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StickmanTest, MotionSnapshotsReplayByName) {
+    StickmanPlayer* player = Spawn({0, 10, 0});
+    Frames(1);
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    ragdoll.GetLimb("head")->rb->SetVelocity({1, 2, 0});
+    ragdoll.GetLimb("head")->rb->SetAngularVelocity({0, 0, 3});
+    std::vector<StickmanLimbPhysicsMotionInfo> motion =
+        StickmanSkeletonUtils::GetPhysicsLimbsMotionInfo(ragdoll);
+    ASSERT_EQ(motion.size(), 14u);
+    EXPECT_EQ(motion[0].limbName, "head");
+    EXPECT_EQ(motion[0].velocity, engine::Vector3(1, 2, 0));
+    ragdoll.ApplyRbFuncToAllLimbs([](engine::Rigidbody& b) { b.SetVelocity({0, 0, 0}); });
+    std::reverse(motion.begin(), motion.end());  // replayed by name, whatever the order
+    StickmanSkeletonUtils::ApplyMotionInfo(motion, ragdoll);
+    EXPECT_EQ(ragdoll.GetLimb("head")->rb->Velocity(), engine::Vector3(1, 2, 0));
+    EXPECT_EQ(ragdoll.GetLimb("head")->rb->AngularVelocity(), engine::Vector3(0, 0, 3));
+}
+
+TEST_F(StickmanTest, HingeSettingsCopyOntoANewJoint) {
+    StickmanPlayer* player = Spawn({0, 10, 0});
+    Frames(1);
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    const engine::HingeJoint& knee = *ragdoll.GetLimb("rleg2")->hj;
+    const HingeJointSettings settings = HingeJointUtils::GetSettings(knee);
+    EXPECT_EQ(settings.connectedBody.Get(), ragdoll.GetLimb("rleg1")->rb.Get());
+    EXPECT_FLOAT_EQ(settings.limits.min, knee.limits.min);
+    HingeJointSettingsHolder holder;
+    HingeJointUtils::WriteSettingsToAsset(holder, knee);
+    EXPECT_FLOAT_EQ(holder.limits.GetJointLimit().max, knee.limits.max);
+    EXPECT_FLOAT_EQ(holder.spring.GetJointSpring().spring, knee.spring.spring);
+
+    auto* box = engine::GameObject::Create("Seat");
+    auto* body = box->AddComponent<engine::Rigidbody>();
+    engine::HingeJoint* copy = HingeJointUtils::GetJoint(*body, settings);
+    EXPECT_EQ(copy->connectedBody.Get(), settings.connectedBody.Get());
+    EXPECT_EQ(copy->axis, knee.axis);
+    EXPECT_EQ(copy->useLimits, knee.useLimits);
+    EXPECT_FLOAT_EQ(copy->limits.max, knee.limits.max);
+    EXPECT_FLOAT_EQ(copy->spring.damper, knee.spring.damper);
+    EXPECT_FLOAT_EQ(copy->breakForce, knee.breakForce);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StickmanTest, HitsFromAnotherStickmanCountFiveFold) {
+    StickmanPlayer* player = Spawn({0, 3, 0});
+    StickmanPlayer* other = Spawn({5, 3, 0});
+    Frames(1);
+    StickmanPhysicsController& ragdoll = Ragdoll(*player);
+    float damage = 0;
+    ragdoll.OnLimbCollision.Subscribe([&](const engine::Collision&, StickmanPhysicsLimb&,
+                                          const LimbCollisionDamage& d) { damage = d.damage; });
+    engine::Collision contact = Contact(200);
+    contact.collider = Ragdoll(*other).GetLimb("head")->GetComponent<engine::Collider>();
+    StickmanPhysicsLimb& limb = *ragdoll.GetLimb("spine1");
+    limb.GetCollisionDamage({contact, &limb.GetGameObject(), &contact.collider->GetGameObject()});
+    EXPECT_FLOAT_EQ(damage, 1000);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(VehicleRiderTest, SeatedRiderIsPlacedInThePoseAndJointedToTheParts) {
         bike->VehicleInput(game::VehicleInput{1.0f});
         Steps(1);
     }
-    const Vector3 seat = bike->GetPart("Seat")->partObject->GetTransform().Position();
+    const Vector3 seat = SteppedPosition(bike->GetPart("Seat")->partObject->GetTransform());
     EXPECT_GT(seat.x, 3.0f);
     EXPECT_LT(glm::length(rider->Ragdoll()->GetLimb("spine0")->GetTransform().Position() - seat),
               0.1f);

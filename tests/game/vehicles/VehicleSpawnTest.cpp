@@ -27,6 +27,16 @@ int ConnectionJoints(const VehicleRider& rider) {
     return count;
 }
 
+// Notes the order in which objects are destroyed.
+struct DestroyProbe : Behaviour {
+    std::vector<std::string>* order = nullptr;
+    void OnDestroy() override {
+        if (order)
+            order->push_back(GetGameObject().GetName() +
+                             std::to_string(GetGameObject().InstanceId()));
+    }
+};
+
 struct VehicleSpawnTest : VehicleWorld {
     VehicleSpawnTest() {
         level.spawnPoint = Vector3(5.0f, 2.0f, 0.0f);
@@ -101,10 +111,47 @@ TEST_F(VehicleSpawnTest, SavedVehicleWithNitroSpawnsAtTheSpawnPointWithItsTwoRid
         cart->VehicleInput(game::VehicleInput{1.0f});
         Steps(1);
     }
-    const Vector3 seat = cart->GetPart("Seat")->partObject->GetTransform().Position();
+    for (const auto& wheel : cart->wheels)
+        EXPECT_FALSE(wheel.detached) << "spawning and landing tear nothing off";
+    const Vector3 seat = SteppedPosition(cart->GetPart("Seat")->partObject->GetTransform());
     const Vector3 pelvis = driver->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
     EXPECT_GT(cart->GetTransform().Position().x, landedAt + 2.0f);
     EXPECT_LT(glm::length(seat - pelvis), 0.15f);
+}
+
+TEST_F(VehicleSpawnTest, TheBarrierTearsAWheelOffAndTheReleasedRiderFliesOn) {
+    // Down a slope into the barrier at its foot; the impact lets the rider go as the dismount
+    // does: the joints to the vehicle first, then every wheel left.
+    Save(0, 0);
+    const float degrees = 15.0f;
+    const Quaternion along = glm::angleAxis(glm::radians(-degrees), Vector3(0, 0, 1));
+    level.spawnPoint = along * Vector3(-40.0f, 0.8f, 0.0f);
+    Slope(degrees);
+    const Vector3 foot(0.0f);
+    Block(foot + Vector3(0.3f, 0.5f, 0.0f), Vector3(0.6f, 1.0f, 4.0f), 0.0f, "Barrier");
+    VehicleManager* manager = Manager();
+    VehicleController* bike = manager->currentVehicle.Get();
+    ASSERT_NE(bike, nullptr);
+    // Vehicles spawn upright: turn this one onto the slope.
+    bike->GetComponent<Rigidbody>()->SetRotation(along);
+    level.onWheelsCollision = [&] {
+        manager->ClearPlayerRiderJoints();
+        bike->DetachAllWheels();
+    };
+    for (int i = 0; i < 400 && level.wheelCollisions == 0; ++i) {
+        bike->VehicleInput(game::VehicleInput{1.0f});
+        Steps(1);
+    }
+    ASSERT_EQ(level.wheelCollisions, 1) << "the throw stops further tear-offs";
+    EXPECT_GT(bike->GetTransform().Position().x, foot.x - 1.5f) << "torn off at the barrier";
+    for (const auto& wheel : bike->wheels)
+        EXPECT_TRUE(wheel.detached);
+    const VehicleRider* rider = manager->playerRider.Get();
+    EXPECT_EQ(ConnectionJoints(*rider), 0);
+    Steps(25);
+    const Vector3 pelvis = rider->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
+    EXPECT_GT(pelvis.x, foot.x + 1.0f) << "thrown over the barrier";
+    EXPECT_LT(bike->GetTransform().Position().x, foot.x + 0.5f) << "the bike stays behind it";
 }
 
 TEST_F(VehicleSpawnTest, WithoutNitroTheFlameStaysHidden) {
@@ -140,12 +187,18 @@ TEST_F(VehicleSpawnTest, EverySpawnReplacesTheWholeCompositionAndTheVariantButto
     VehicleManager* manager = Manager();
     const auto first = Spawned(*manager);
     ASSERT_EQ(first.size(), 3u);
-    // A released rider goes too.
+    std::vector<std::string> order, expected;
+    for (const auto& object : first) {
+        object->AddComponent<DestroyProbe>()->order = &order;
+        expected.push_back(object->GetName() + std::to_string(object->InstanceId()));
+    }
+    // A released rider goes too, and the vehicle goes first.
     manager->ClearPlayerRiderJoints();
     manager->SpawnNewVehicleComposition();
     Steps(1);
     for (const auto& object : first)
         EXPECT_FALSE(object.IsLiving());
+    EXPECT_EQ(order, expected);
     EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "RocketBoard");
     EXPECT_EQ(Spawned(*manager).size(), 2u);
     EXPECT_EQ(level.player.Get(), manager->playerRider->stickman.Get());

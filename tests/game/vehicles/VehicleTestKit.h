@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/stickman/StickmanPlayer.h"
@@ -33,7 +35,10 @@ struct RecordingLevel : game::IVehicleLevel {
     RecordingLevel() { Register(this); }
     ~RecordingLevel() override { Unregister(this); }
 
-    void OnWheelsCollision() override { ++wheelCollisions; }
+    void OnWheelsCollision() override {
+        ++wheelCollisions;
+        if (onWheelsCollision) onWheelsCollision();
+    }
     bool GetVehicleSpawnPosition(Vector3& position) const override {
         if (!hasSpawnPoint) return false;
         position = spawnPoint;
@@ -46,6 +51,7 @@ struct RecordingLevel : game::IVehicleLevel {
     void LoadVehicleShopData() override { ++shopLoads; }
 
     int wheelCollisions = 0;
+    std::function<void()> onWheelsCollision;
     bool hasSpawnPoint = true;
     Vector3 spawnPoint{0.0f};
     Ref<VehicleController> vehicle;
@@ -106,5 +112,15 @@ struct VehicleWorld : gametest::GameFixture {
         return go ? go->GetComponent<VehicleController>() : nullptr;
     }
 };
+
+// Where a point fixed to a body is at the last physics step. An interpolated chassis is drawn
+// between steps while the ragdoll is not, so seats and limbs are compared as physics has them.
+inline engine::Vector3 SteppedPosition(const engine::Transform& point) {
+    const auto* body = point.GetGameObject().GetComponentInParent<engine::Rigidbody>();
+    if (body == nullptr) return point.Position();
+    const engine::Transform& bodyTransform = body->GetTransform();
+    const engine::Vector3 local = bodyTransform.InverseTransformPoint(point.Position());
+    return body->Position() + body->Rotation() * (local * bodyTransform.LossyScale());
+}
 
 }  // namespace vehicletest
