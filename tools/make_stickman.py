@@ -172,7 +172,8 @@ def ragdoll_limbs():
         components = [
             {"type": "Rigidbody", "mass": MASS[name], "angularDrag": 0.2, "drag": 0.02,
              "maxAngularVelocity": 10, "solverIterations": SOLVER_ITERATIONS,
-             "constraints": 56},
+             # A thrown stickman lands at over 20 units/s: swept, so no limb sinks in.
+             "collisionDetectionMode": "continuous", "constraints": 56},
             {"type": "StickmanPhysicsLimb", "limbName": name, "rb": f"#r_{name}",
              "physicsLimbType": "root" if parent is None else "child",
              "spriteRenderer": f"#r_{name}_art", "normalLimbColor": [1, 1, 1, 1]},
@@ -182,8 +183,7 @@ def ragdoll_limbs():
             components.insert(1, {
                 "type": "HingeJoint", "connectedBody": f"#r_{parent}", "anchor": [0, 0, 0],
                 "axis": [0, 0, 1], "autoConfigureConnectedAnchor": True,
-                # Unbreakable; finite, so that copies of the template write it back.
-                "breakForce": 1e30, "breakTorque": 1e30,
+                "breakForce": "Infinity", "breakTorque": "Infinity",
                 "useSpring": True, "spring": {"spring": 25, "damper": 0.3, "targetPosition": 0},
                 "useLimits": True, "limits": {"min": lo, "max": hi}})
             components[2]["hj"] = f"#r_{name}"

@@ -17,6 +17,10 @@ namespace {
 // chain of limbs holds its pose only about a fifth as stiffly as asked.
 constexpr int springIterations = 30;
 
+// The limit rows are hard stops: an excursion past a stop (left by other bodies' pushes) is
+// worked off at this rate per step, so it is gone within a step or two instead of creeping.
+constexpr btScalar limitErp = 0.8;
+
 // Bullet's hinge turns about the Z axis of its frames; the joint frame carries the axis on X.
 btTransform HingeFrame(const btTransform& jointFrame) {
     const btMatrix3x3 xToZ(0, 0, 1, 1, 0, 0, 0, 1, 0);
@@ -54,13 +58,16 @@ void HingeJoint::BuildConstraints(JointBuild& build) {
 void HingeJoint::UpdateConstraints(JointBuild& build) {
     auto* hinge = static_cast<btHingeConstraint*>(build.state.constraints[0].get());
     auto* drive = static_cast<ImplicitDrive*>(build.state.constraints[1].get());
+    // The limits are rows of the drive, which looks ahead to the stops; Bullet's own hinge
+    // limit acts only once a stop has been passed.
+    hinge->setLimit(1, -1);  // low above high: no limit
     if (useLimits) {
         btScalar lo = btRadians(std::clamp(limits.min, -180.0f, 180.0f));
         btScalar hi = btRadians(std::clamp(limits.max, -180.0f, 180.0f));
         if (lo > hi) std::swap(lo, hi);
-        hinge->setLimit(lo, hi, 0.9, 0.3, std::clamp(limits.bounciness, 0.0f, 1.0f));
+        drive->SetLimits(lo, hi, std::clamp(limits.bounciness, 0.0f, 1.0f), limitErp);
     } else {
-        hinge->setLimit(1, -1);  // low above high: no limit
+        drive->SetLimits(1, -1, 0, 0);
     }
     if (useMotor && motor.force > 0.0f) {
         const float target = motor.targetVelocity;

@@ -38,6 +38,11 @@ inline bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 enum class RigidbodyInterpolation { none, interpolate, extrapolate };
 
+// How a body meets what it moves into: discrete checks only where each step ends, so a fast body
+// may sink deep into the ground (or pass a thin wall) before it is pushed out; continuous sweeps
+// the body along its step's motion and stops it at the surface.
+enum class CollisionDetectionMode { discrete, continuous };
+
 // Whether a query reports trigger colliders; use_global follows Physics::QueriesHitTriggers.
 enum class QueryTriggerInteraction { use_global, ignore, collide };
 
@@ -168,6 +173,9 @@ WRECKWAY_ENUM_NAMES(engine::RigidbodyConstraints, {"none", engine::RigidbodyCons
 WRECKWAY_ENUM_NAMES(engine::RigidbodyInterpolation, {"none", engine::RigidbodyInterpolation::none},
                     {"interpolate", engine::RigidbodyInterpolation::interpolate},
                     {"extrapolate", engine::RigidbodyInterpolation::extrapolate});
+WRECKWAY_ENUM_NAMES(engine::CollisionDetectionMode,
+                    {"discrete", engine::CollisionDetectionMode::discrete},
+                    {"continuous", engine::CollisionDetectionMode::continuous});
 WRECKWAY_ENUM_NAMES(engine::QueryTriggerInteraction,
                     {"use_global", engine::QueryTriggerInteraction::use_global},
                     {"ignore", engine::QueryTriggerInteraction::ignore},

@@ -28,6 +28,7 @@ void Rigidbody::Describe(FieldBuilder<Component>& f) {
         .Field("detectCollisions", &Rigidbody::detectCollisions)
         .Field("constraints", &Rigidbody::constraints)
         .Field("interpolation", &Rigidbody::interpolation)
+        .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
         .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
         .Field("centerOfMass", &Rigidbody::centerOfMass)
         .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass)

@@ -24,6 +24,7 @@ public:
     bool detectCollisions = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::none;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::none;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::discrete;
     // Radians per second; faster spin is clamped after each step.
     float maxAngularVelocity = 7.0f;
     // In the object's space. Computed from the colliders while automaticCenterOfMass is set.

@@ -48,6 +48,22 @@ btScalar DampingFromDrag(float drag, float dt) {
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
+// Bullet sweeps a sphere from the body's centre along the step's motion and makes a contact ahead
+// of it, so the solver stops the body where that sphere would touch. The sphere fits inside the
+// shape (its thinnest half-extent) so it never stops the body short; the sweep runs only when a
+// step moves the body further than that, which a resting or slow body never does.
+void SetContinuous(btRigidBody& rb, bool on) {
+    btScalar radius = 0;
+    if (on) {
+        btVector3 min, max;
+        rb.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 half = (max - min) * btScalar(0.5);
+        radius = std::max(half[half.minAxis()], btScalar(0.01));
+    }
+    rb.setCcdMotionThreshold(radius);
+    rb.setCcdSweptSphereRadius(radius);
+}
+
 }  // namespace
 
 void PoseInOwner(const Transform& owner, const std::vector<Transform*>& chain,
@@ -112,6 +128,12 @@ WorldImpl::WorldImpl() {
     gCompoundCompoundChildShapePairCallback = &WorldImpl::ChildPairFilter;
     gCompoundChildShapePairCallback = &WorldImpl::ChildPairFilter;
     gContactAddedCallback = &WorldImpl::MaterialCallback;
+    world.combinedFriction = [](const btCollisionObject* a, int ia, const btCollisionObject* b,
+                                int ib) -> btScalar {
+        const Collider* ca = ColliderOf(a, ia);
+        const Collider* cb = ColliderOf(b, ib);
+        return ca && cb ? btScalar(0.5) * (ca->friction + cb->friction) : btScalar(0.5);
+    };
 }
 
 WorldImpl::~WorldImpl() {
@@ -505,6 +527,7 @@ void WorldImpl::Rebuild(Body& body) {
     if (r) {
         body.appliedMass = r->mass;
         body.appliedConstraints = -1;
+        body.appliedDetectionMode = -1;
         body.appliedDrag = -1.0f;
         body.appliedAngularDrag = -1.0f;
         body.appliedGravity = r->useGravity;
@@ -654,6 +677,10 @@ void WorldImpl::ApplyRigidbodySettings(Body& body) {
         rb.setGravity(r.useGravity ? world.getGravity() : btVector3(0, 0, 0));
         body.appliedGravity = r.useGravity;
         rb.activate(true);
+    }
+    if (static_cast<int>(r.collisionDetectionMode) != body.appliedDetectionMode) {
+        SetContinuous(rb, r.collisionDetectionMode == CollisionDetectionMode::continuous);
+        body.appliedDetectionMode = static_cast<int>(r.collisionDetectionMode);
     }
     if (static_cast<int>(r.constraints) != body.appliedConstraints) {
         const auto has = [&](RigidbodyConstraints f) {

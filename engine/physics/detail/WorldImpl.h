@@ -15,6 +15,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ImplicitDrive.h"
+#include "engine/physics/detail/SweptWorld.h"
 
 namespace engine {
 class GameObject;
@@ -108,6 +110,7 @@ struct Body {
     bool appliedGravity = true;
     bool appliedDetectCollisions = true;
     int appliedConstraints = -1;
+    int appliedDetectionMode = -1;
     std::vector<int> layers;  // collider layers at build time (by child)
 
     // A lone collider at the body's frame is given to Bullet as it is, without a compound.
@@ -194,8 +197,8 @@ struct WorldImpl {
     btDefaultCollisionConfiguration configuration;
     FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DriveSolver solver;
+    SweptWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     // Settings.
     Vector3 gravity{0.0f, -9.81f, 0.0f};

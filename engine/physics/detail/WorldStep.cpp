@@ -435,12 +435,18 @@ void WorldImpl::CollectContacts() {
             ReceiversOf(*b1->colliders[0]).empty()) {
             continue;
         }
+        // A contact made ahead of a fast body that the solver pushed on: the body reached the
+        // surface during this step, at the speed it had before it.
+        const bool predicted = world.IsPredictive(m);
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
             Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
             if (c0 == nullptr || c1 == nullptr) continue;
-            if (pt.getDistance() > ContactOffsetOf(*c0) + ContactOffsetOf(*c1)) continue;
+            const bool touched =
+                predicted ? pt.getAppliedImpulse() > 0
+                          : pt.getDistance() <= ContactOffsetOf(*c0) + ContactOffsetOf(*c1);
+            if (!touched) continue;
             const bool trigger = c0->isTrigger || c1->isTrigger;
             if (trigger) {
                 // A trigger reports what moves: at least one side needs a body, and a body's
