@@ -138,9 +138,9 @@ def level0():
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
              "rampBarrier": ref("barrier")}]},
         {"name": "Level0Goal", "components": [
-            {"type": "Level0GoalManager", "targetDistance": 20,
+            {"type": "Level0GoalManager", "targetDistance": 15,
              "goal": {"goalName": "Level0Goal", "goalReward": 100,
-                      "goalDisplayName": "Fly 20 m"}}]},
+                      "goalDisplayName": "Fly 15 m"}}]},
         {"name": "Map", "id": "map", "components": [
             {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
              "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),

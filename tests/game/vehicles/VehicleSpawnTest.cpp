@@ -150,7 +150,8 @@ TEST_F(VehicleSpawnTest, TheBarrierTearsAWheelOffAndTheReleasedRiderFliesOn) {
     EXPECT_EQ(ConnectionJoints(*rider), 0);
     Steps(25);
     const Vector3 pelvis = rider->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
-    EXPECT_GT(pelvis.x, foot.x + 1.0f) << "thrown over the barrier";
+    // The barrier's far face is 0.6 past its foot.
+    EXPECT_GT(pelvis.x, foot.x + 0.6f) << "thrown over the barrier";
     EXPECT_LT(bike->GetTransform().Position().x, foot.x + 0.5f) << "the bike stays behind it";
 }
 
