@@ -56,6 +56,7 @@ struct FirstTouch : btCollisionWorld::ClosestConvexResultCallback {
 
 void SweptWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
+    predictive.clear();
     if (!getDispatchInfo().m_useContinuous) return;
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -88,6 +89,7 @@ void SweptWorld::createPredictiveContacts(btScalar timeStep) {
         const btCollisionObject* other = touch.m_hitCollisionObject;
         btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, other);
         m_predictiveManifolds.push_back(manifold);
+        predictive.insert(manifold);
         btManifoldPoint point(now.invXform(onBody), other->getWorldTransform().invXform(onOther),
                               normal, distance);
         point.m_index1 = touch.childIndex;

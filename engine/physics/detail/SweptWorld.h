@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <unordered_set>
+
 namespace engine::physics_detail {
 
 // Bullet's own continuous collision sweeps a small sphere from a body's centre and puts the
@@ -21,11 +23,11 @@ public:
                                  int childB) = nullptr;
 
     bool IsPredictive(const btPersistentManifold* m) const {
-        return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(m)) <
-               m_predictiveManifolds.size();
+        return !predictive.empty() && predictive.count(m) > 0;
     }
 
 protected:
+    std::unordered_set<const btPersistentManifold*> predictive;  // this step's
     void createPredictiveContacts(btScalar timeStep) override;
 };
 
