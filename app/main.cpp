@@ -1,5 +1,6 @@
 // wreckway: the window game, or the same game headless with null backends.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,9 +64,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!headless && !HasDisplay()) {
-        std::printf("No display found: running the headless demo instead.\n");
+        std::printf(
+            "No display found: playing the headless demo (an autoplayed run of level 0).\n");
         std::fflush(stdout);
         headless = true;
+        // The demo is the first level played by itself, unless a scene was asked for.
+        if (options.scene.empty()) {
+            options.scene = "1";
+            options.autoplay = true;
+            options.frames = std::max(options.frames, 3600);
+        }
     }
     if (headless) return app::RunHeadless(options);
 

@@ -14,9 +14,11 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "") {
+RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "",
+                      const std::string& prefix = "") {
     RunResult result;
-    const std::string env = contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ";
+    const std::string env =
+        prefix + (contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ");
     const std::string command =
         env + std::string(WRECKWAY_BINARY) + " " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -122,6 +124,26 @@ TEST(HeadlessRunner, AutoplayedLevelZeroPaysAndTheNextRunStartsFromTheSavedBalan
     const nlohmann::json b = LastLine(RunWreckway(args).output);
     EXPECT_EQ(b["balance_before"], a["balance_after"]);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a display the game command says so in one line and plays level 0 by itself.
+TEST(HeadlessRunner, WithoutADisplayTheGamePlaysTheHeadlessDemo) {
+    const std::string data = ::testing::TempDir() + "wreckway-demo-" + std::to_string(::getpid());
+    std::filesystem::remove_all(data);
+    const RunResult result =
+        RunWreckway("--data-dir " + data, "", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n')),
+              "No display found: playing the headless demo (an autoplayed run of level 0).");
+    const nlohmann::json summary = LastLine(result.output);
+    EXPECT_EQ(summary["scene"], "Level0");
+    EXPECT_EQ(summary["errors"], 0);
+    EXPECT_GT(summary["balance_after"].get<int>(), 0) << "the demo run is paid";
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace
