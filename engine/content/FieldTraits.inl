@@ -133,7 +133,8 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     }
     static Json Write(const V& v, WriteContext&) {
         Json a = Json::array();
-        for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
+        for (glm::length_t i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
 };
@@ -171,13 +172,14 @@ struct FieldTraits<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& v, WriteContext& ctx) {
         Json a = Json::array();
-        for (const auto& item : v) a.push_back(FieldTraits<T>::Write(item, ctx));
+        for (const auto& item : v)
+            a.push_back(FieldTraits<T>::Write(item, ctx));
         return a;
     }
 };
 
 template <class T>
-    requires DescribedRecord<T>
+requires DescribedRecord<T>
 struct FieldTraits<T> {
     static const std::vector<FieldInfo<T>>& Fields() {
         static const std::vector<FieldInfo<T>> fields = [] {
@@ -233,8 +235,10 @@ struct FieldTraits<std::shared_ptr<T>> {
             return;
         }
         out = Resources::Load<T>(v.get<std::string>());
-        if (!out) ctx.Fail("missing file \"" + v.get<std::string>() + "\"");
-        else AssetPaths()[out.get()] = v.get<std::string>();
+        if (!out)
+            ctx.Fail("missing file \"" + v.get<std::string>() + "\"");
+        else
+            AssetPaths()[out.get()] = v.get<std::string>();
     }
     static Json Write(const std::shared_ptr<T>& v, WriteContext&) {
         if (!v) return nullptr;
@@ -274,9 +278,11 @@ void ReadFields(const std::vector<FieldInfo<Root>>& fields, Root& target, const 
 }
 
 template <class Root>
-Json WriteFields(const std::vector<FieldInfo<Root>>& fields, const Root& source, WriteContext& ctx) {
+Json WriteFields(const std::vector<FieldInfo<Root>>& fields, const Root& source,
+                 WriteContext& ctx) {
     Json out = Json::object();
-    for (const auto& f : fields) out[f.name] = f.write(source, ctx);
+    for (const auto& f : fields)
+        out[f.name] = f.write(source, ctx);
     return out;
 }
 

@@ -15,12 +15,13 @@ nlohmann::json RunDrop(const std::string& arguments) {
     if (pipe == nullptr) return nullptr;
     std::string output;
     std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
     ::pclose(pipe);
     const size_t end = output.find_last_not_of('\n');
     const size_t start = output.rfind('\n', end);
-    return nlohmann::json::parse(output.substr(start == std::string::npos ? 0 : start + 1),
-                                 nullptr, false);
+    return nlohmann::json::parse(output.substr(start == std::string::npos ? 0 : start + 1), nullptr,
+                                 false);
 }
 
 TEST(StickmanDropScene, DropsAndLaunchesComeToRestWhole) {
