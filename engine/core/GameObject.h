@@ -94,6 +94,17 @@ public:
         return nullptr;
     }
 
+    // The first T on this object or an ancestor that the filter accepts.
+    template <class T, class Accept>
+    T* GetComponentInParent(Accept&& accept) const {
+        for (const Transform* t = transform; t != nullptr; t = t->Parent()) {
+            for (const auto& c : t->GetGameObject().components) {
+                if (auto* found = dynamic_cast<T*>(c.get()); found && accept(*found)) return found;
+            }
+        }
+        return nullptr;
+    }
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
     // The first active object with this name, searching every loaded scene.

@@ -29,17 +29,6 @@ int DepthOf(const Transform& t) {
     return depth;
 }
 
-// The nearest Rigidbody in the world on the object or above it.
-Rigidbody* RegisteredBodyAbove(const WorldImpl& world, const Transform& start) {
-    for (const Transform* t = &start; t != nullptr; t = t->Parent()) {
-        for (const auto& c : t->GetGameObject().Components()) {
-            auto* r = dynamic_cast<Rigidbody*>(c.get());
-            if (r != nullptr && world.BodyOf(*r) != nullptr) return r;
-        }
-    }
-    return nullptr;
-}
-
 // Bullet's damping multiplies velocity by (1 - d)^dt each step; drag as game code gives it
 // divides it by (1 + drag dt). Equal at the engine's step.
 btScalar DampingFromDrag(float drag, float dt) {
@@ -399,7 +388,9 @@ void WorldImpl::Resolve() {
         structureDirty = false;
         // Every collider goes to the body it belongs to now.
         for (Collider* c : std::vector<Collider*>(colliders)) {
-            Rigidbody* r = RegisteredBodyAbove(*this, c->GetTransform());
+            // The nearest body in this world on the collider's object or above it.
+            Rigidbody* r = c->GetGameObject().GetComponentInParent<Rigidbody>(
+                [this](Rigidbody& b) { return BodyOf(b) != nullptr; });
             if (!c->HasShape()) {
                 c->body = r ? r->body : nullptr;
                 continue;

@@ -38,16 +38,6 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
     return b2_staticBody;
 }
 
-Rigidbody2D* RegisteredBodyAbove(const World2DImpl& world, const Transform& start) {
-    for (const Transform* t = &start; t != nullptr; t = t->Parent()) {
-        for (const auto& c : t->GetGameObject().Components()) {
-            auto* r = dynamic_cast<Rigidbody2D*>(c.get());
-            if (r != nullptr && world.BodyOf(*r) != nullptr) return r;
-        }
-    }
-    return nullptr;
-}
-
 // Box2D turns a hull without area into a unit box: check first.
 bool HasArea(const std::vector<b2Vec2>& v) {
     for (size_t i = 1; i < v.size(); ++i) {
@@ -201,7 +191,9 @@ void World2DImpl::Resolve() {
     if (structureDirty) {
         structureDirty = false;
         for (Collider2D* c : std::vector<Collider2D*>(colliders)) {
-            Rigidbody2D* r = RegisteredBodyAbove(*this, c->GetTransform());
+            // The nearest body in this world on the collider's object or above it.
+            Rigidbody2D* r = c->GetGameObject().GetComponentInParent<Rigidbody2D>(
+                [this](Rigidbody2D& b) { return BodyOf(b) != nullptr; });
             Body2D* want =
                 r ? r->body : (c->body && c->body->rigidbody == nullptr ? c->body : nullptr);
             if (want != nullptr && want == c->body) continue;
