@@ -52,6 +52,56 @@ struct FirstTouch : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// A ray's hit on one object, with the part of a compound or mesh it struck.
+struct SurfaceHit : btCollisionWorld::ClosestRayResultCallback {
+    int child = -1;
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+// The points of the body's surface nearest the surface it meets, found as the shape's support
+// points in directions tilted from straight down into that surface: a face turned to it gives its
+// corners, a capsule lying along it both ends.
+template <class Add>
+void AddFacePoints(const btRigidBody& body, const btCollisionObject& other, const btTransform& now,
+                   const btVector3& travel, const btVector3& motion, const btVector3& normal,
+                   const btVector3& first, Add&& add) {
+    const auto* shape = static_cast<const btConvexShape*>(body.getCollisionShape());
+    btTransform at = now;
+    at.setOrigin(now.getOrigin() + travel);
+    btVector3 t1, t2;
+    btPlaneSpace1(normal, t1, t2);
+    // Deeper than the rest of the step's approach, a point does not reach the surface in it.
+    const btScalar reach = btMax(btScalar(0), -(motion - travel).dot(normal)) + btScalar(0.01);
+    btVector3 found[4];
+    int count = 0;
+    for (const btVector3& tilt : {t1, -t1, t2, -t2}) {
+        const btVector3 direction = at.getBasis().transpose() * (tilt - normal);
+        const btVector3 p = at * shape->localGetSupportingVertex(direction);
+        const btScalar height = (p - first).dot(normal);
+        if (height > reach || (p - first).length2() < btScalar(1e-4)) continue;
+        bool known = false;
+        for (int i = 0; i < count; ++i)
+            known = known || (p - found[i]).length2() < btScalar(1e-4);
+        if (known) continue;
+        found[count++] = p;
+        // The other surface must be there under the point too: not past an edge of it.
+        const btVector3 from = p + normal * (height + btScalar(0.05));
+        const btVector3 to = p - normal * (reach + btScalar(0.05));
+        SurfaceHit hit(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to),
+                                        const_cast<btCollisionObject*>(&other),
+                                        other.getCollisionShape(), other.getWorldTransform(), hit);
+        if (!hit.hasHit() || hit.m_hitNormalWorld.dot(motion) >= 0) continue;
+        add(hit.m_hitPointWorld, hit.m_hitNormalWorld.normalized(), hit.child);
+    }
+}
+
 }  // namespace
 
 void SweptWorld::createPredictiveContacts(btScalar timeStep) {
@@ -80,27 +130,33 @@ void SweptWorld::createPredictiveContacts(btScalar timeStep) {
                         touch, 0);
         if (!touch.hasHit() || !(touch.m_closestHitFraction < 1)) continue;
 
-        // Where the shapes meet, and the same material point of the body where it is now.
+        // Where the shapes meet: the first point of the body to touch, then the other points of
+        // its face or ends that would also reach the surface within the step, so a limb landing
+        // flat lands on its whole underside instead of pivoting about one corner.
         const btVector3 travel = motion * touch.m_closestHitFraction;
-        const btVector3 onOther = touch.m_hitPointWorld;
-        const btVector3 onBody = onOther - travel;
         const btVector3 normal = touch.m_hitNormalWorld;  // out of the other object
-        const btScalar distance = btMax(btScalar(0), -travel.dot(normal));
         const btCollisionObject* other = touch.m_hitCollisionObject;
         btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, other);
         m_predictiveManifolds.push_back(manifold);
         predictive.insert(manifold);
-        btManifoldPoint point(now.invXform(onBody), other->getWorldTransform().invXform(onOther),
-                              normal, distance);
-        point.m_index1 = touch.childIndex;
-        const int index = manifold->addManifoldPoint(point, true);
-        btManifoldPoint& added = manifold->getContactPoint(index);
-        added.m_positionWorldOnA = onBody;
-        added.m_positionWorldOnB = onOther;
-        added.m_combinedRestitution = 0;
-        added.m_combinedFriction = combinedFriction
-                                       ? combinedFriction(body, -1, other, touch.childIndex)
-                                       : body->getFriction() * other->getFriction();
+        const btScalar friction = combinedFriction
+                                      ? combinedFriction(body, -1, other, touch.childIndex)
+                                      : body->getFriction() * other->getFriction();
+        const auto add = [&](const btVector3& onOther, const btVector3& n, int child) {
+            const btVector3 onBody = onOther - travel;
+            const btScalar distance = btMax(btScalar(0), (onBody - onOther).dot(n));
+            btManifoldPoint point(now.invXform(onBody),
+                                  other->getWorldTransform().invXform(onOther), n, distance);
+            point.m_index1 = child;
+            const int index = manifold->addManifoldPoint(point, true);
+            btManifoldPoint& added = manifold->getContactPoint(index);
+            added.m_positionWorldOnA = onBody;
+            added.m_positionWorldOnB = onOther;
+            added.m_combinedRestitution = 0;
+            added.m_combinedFriction = friction;
+        };
+        add(touch.m_hitPointWorld, normal, touch.childIndex);
+        AddFacePoints(*body, *other, now, travel, motion, normal, touch.m_hitPointWorld, add);
     }
 }
 

@@ -130,6 +130,27 @@ TEST(PhysicsHingeImpact, ChainDroppedHardKeepsLimitsAndStaysOutOfTheGround) {
     EXPECT_LT(chain.bodies[0]->Position().y, 0.2f);  // and rests on the ground
 }
 
+TEST(PhysicsHingeImpact, BoxLandingFlatAndFastLandsOnItsWholeFace) {
+    // A foot-sized box lands flat at 8 units per second while sliding. The step it lands in
+    // meets the ground along its whole underside, so it lands and stays flat instead of being
+    // tipped by friction about the first corner that touched.
+    TestWorld w;
+    w.Ground();
+    Rigidbody* box = w.Box(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.27f, 0.07f, 0.2f), 0.7f);
+    box->collisionDetectionMode = CollisionDetectionMode::continuous;
+    box->constraints = RigidbodyConstraints::freeze_position_z |
+                       RigidbodyConstraints::freeze_rotation_x |
+                       RigidbodyConstraints::freeze_rotation_y;
+    w.Steps(1);
+    box->SetVelocity(Vector3(4.0f, -8.0f, 0.0f));
+    float tilt = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        w.Steps(1);
+        tilt = std::max(tilt, std::abs(glm::degrees(glm::eulerAngles(box->Rotation()).z)));
+    }
+    EXPECT_LT(tilt, 3.0f);
+}
+
 TEST(PhysicsHingeImpact, ClonedHingeKeepsAnInfiniteBreakForce) {
     TestWorld w;
     Chain chain = MakeChain(Vector3(0.0f), 25.0f, 0.3f, true);
