@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,8 @@ protected:
 private:
     bool registered = false;
     std::unique_ptr<physics_detail::ReceiverCache> receivers;
+    // Instance ids of the colliders this one does not collide with.
+    std::vector<std::uint64_t> ignoredWith;
 };
 
 }  // namespace engine

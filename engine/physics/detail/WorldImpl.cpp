@@ -185,7 +185,11 @@ bool WorldImpl::LayersCollide(int a, int b) const {
 }
 
 bool WorldImpl::PairIgnored(const Collider& a, const Collider& b) const {
-    return !ignoredPairs.empty() && ignoredPairs.count(PairKey(a.InstanceId(), b.InstanceId())) > 0;
+    if (ignoredPairCount == 0) return false;
+    const bool aShorter = a.ignoredWith.size() <= b.ignoredWith.size();
+    const std::vector<std::uint64_t>& list = aShorter ? a.ignoredWith : b.ignoredWith;
+    const std::uint64_t other = aShorter ? b.InstanceId() : a.InstanceId();
+    return std::find(list.begin(), list.end(), other) != list.end();
 }
 
 bool WorldImpl::CollidersMayTouch(const Collider& a, const Collider& b) const {
@@ -194,11 +198,22 @@ bool WorldImpl::CollidersMayTouch(const Collider& a, const Collider& b) const {
 }
 
 void WorldImpl::SetIgnored(Collider& a, Collider& b, bool ignore) {
-    const PairKey key(a.InstanceId(), b.InstanceId());
-    if (ignore) {
-        ignoredPairs.insert(key);
-    } else {
-        ignoredPairs.erase(key);
+    const auto has = [](const Collider& c, std::uint64_t id) {
+        return std::find(c.ignoredWith.begin(), c.ignoredWith.end(), id) != c.ignoredWith.end();
+    };
+    const auto drop = [](Collider& c, std::uint64_t id) {
+        c.ignoredWith.erase(std::remove(c.ignoredWith.begin(), c.ignoredWith.end(), id),
+                            c.ignoredWith.end());
+    };
+    const bool was = has(a, b.InstanceId());
+    if (ignore && !was) {
+        a.ignoredWith.push_back(b.InstanceId());
+        if (&a != &b) b.ignoredWith.push_back(a.InstanceId());
+        ++ignoredPairCount;
+    } else if (!ignore && was) {
+        drop(a, b.InstanceId());
+        drop(b, a.InstanceId());
+        --ignoredPairCount;
     }
     Resolve();
     if (a.body) DropContactsOf(*a.body);

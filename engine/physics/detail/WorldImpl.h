@@ -208,7 +208,9 @@ struct WorldImpl {
     float defaultContactOffset = 0.01f;
     bool queriesHitTriggers = true;
     std::array<std::uint32_t, 32> layerMasks;
-    std::unordered_set<PairKey, PairKeyHash> ignoredPairs;
+    // Pairs of colliders that do not collide, kept on the colliders themselves (ignoredWith), so
+    // a lookup reads two short lists of the pair instead of one table of every such pair.
+    int ignoredPairCount = 0;
 
     // Members.
     std::vector<Collider*> colliders;
@@ -240,7 +242,7 @@ struct WorldImpl {
     bool LayersCollide(int a, int b) const;
     bool PairIgnored(const Collider& a, const Collider& b) const;
     // False while every layer meets every layer and no pair is ignored: nothing to filter.
-    bool FiltersActive() const { return filtersActive || !ignoredPairs.empty(); }
+    bool FiltersActive() const { return filtersActive || ignoredPairCount > 0; }
     bool filtersActive = false;
     bool CollidersMayTouch(const Collider& a, const Collider& b) const;
     void SetIgnored(Collider& a, Collider& b, bool ignore);
