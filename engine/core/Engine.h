@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,27 +105,22 @@ public:
     bool IsPlaying() const { return playing; }
     void SetPlaying(bool value) { playing = value; }
 
-    // Active components of a type, in creation order.
+    // Active components of a type, in creation order. The answer is kept until a component is
+    // added or removed or an object is activated or deactivated, in any engine: services looked up
+    // every frame cost a pass over what they found, not over every component.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<void*>& found = Found<T>(includeInactive);
         std::vector<T*> out;
-        for (Component* c : components) {
-            if (c == nullptr) continue;
-            T* t = dynamic_cast<T*>(c);
-            if (t == nullptr) continue;
-            if (!includeInactive && !IsComponentActive(*c)) continue;
-            out.push_back(t);
-        }
+        out.reserve(found.size());
+        for (void* t : found)
+            out.push_back(static_cast<T*>(t));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components) {
-            if (c == nullptr) continue;
-            T* t = dynamic_cast<T*>(c);
-            if (t != nullptr && (includeInactive || IsComponentActive(*c))) return t;
-        }
-        return nullptr;
+        const std::vector<void*>& found = Found<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     std::vector<GameObject*> AllObjects() const;
 
@@ -137,6 +133,33 @@ public:
 private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     static bool IsComponentActive(const Component& c);
+    // Every change to the set of active components, in any engine, counts here.
+    static void NoteComponentsChanged() { ++componentsChanges; }
+
+    // The components of type T (as T*), kept with the engine and the count of changes they were
+    // found at.
+    template <class T>
+    const std::vector<void*>& Found(bool includeInactive) const {
+        struct Kept {
+            std::uint64_t engine = 0;
+            std::uint64_t changes = 0;
+            std::vector<void*> found;
+        };
+        static Kept kept[2];
+        Kept& k = kept[includeInactive ? 1 : 0];
+        if (k.engine == serial && k.changes == componentsChanges) return k.found;
+        k.engine = serial;
+        k.changes = componentsChanges;
+        k.found.clear();
+        for (Component* c : components) {
+            if (c == nullptr) continue;
+            T* t = dynamic_cast<T*>(c);
+            if (t == nullptr) continue;
+            if (!includeInactive && !IsComponentActive(*c)) continue;
+            k.found.push_back(t);
+        }
+        return k.found;
+    }
     void RunFixedSteps();
     void RunStarts();
     template <class F>
@@ -176,6 +199,10 @@ private:
     std::vector<SceneEntry> buildList;
     SceneBuilder sceneBuilder;
     int pendingLoad = -1;
+
+    static inline std::uint64_t componentsChanges = 0;
+    static inline std::uint64_t engineCount = 0;
+    const std::uint64_t serial = ++engineCount;
 
     bool playing = true;
     bool paused = false;
