@@ -210,14 +210,14 @@ GameObject* Engine::CreateObject(std::string name, Scene& scene) {
     scene.roots.push_back(raw);
     if (!scene.IsTemplateStore()) {
         components.push_back(raw->transform);
-        NoteComponentsChanged();
+        NoteTreeChanged();
     }
     return raw;
 }
 
 void Engine::OnAttached(Component& component) {
     components.push_back(&component);
-    NoteComponentsChanged();
+    NoteTreeChanged();
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (behaviour == nullptr) return;
     ListBehaviour(*behaviour);
@@ -233,7 +233,7 @@ void Engine::OnAttached(Component& component) {
 }
 
 void Engine::RegisterTree(GameObject& object) {
-    NoteComponentsChanged();
+    NoteTreeChanged();
     PreOrder(object, [this](GameObject& go) {
         for (auto& c : go.components) {
             components.push_back(c.get());
@@ -243,7 +243,7 @@ void Engine::RegisterTree(GameObject& object) {
 }
 
 void Engine::ActivateTree(GameObject& object) {
-    NoteComponentsChanged();
+    NoteActivationChanged();
     Ref<GameObject> self(&object);
     for (size_t i = 0; i < object.components.size() && self; ++i) {
         auto* b = dynamic_cast<Behaviour*>(object.components[i].get());
@@ -269,7 +269,7 @@ void Engine::ActivateTree(GameObject& object) {
 }
 
 void Engine::DeactivateTree(GameObject& object) {
-    NoteComponentsChanged();
+    NoteActivationChanged();
     for (size_t i = 0; i < object.components.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(object.components[i].get());
         if (b == nullptr) continue;
@@ -328,7 +328,7 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::ForgetComponent(Component& component) {
-    NoteComponentsChanged();
+    NoteTreeChanged();
     auto it = std::find(components.begin(), components.end(), &component);
     if (it != components.end()) *it = nullptr;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {

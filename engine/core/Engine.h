@@ -124,6 +124,13 @@ public:
     }
     std::vector<GameObject*> AllObjects() const;
 
+    // Counts of changes to the object trees of every engine, for answers kept between searches:
+    // components added or removed and objects reparented or reordered (the trees' shape), and
+    // objects activated or deactivated.
+    static std::uint64_t TreeChanges() { return treeChanges; }
+    static void NoteTreeChanged() { ++treeChanges; }
+    static void NoteActivationChanged() { ++activationChanges; }
+
     // Hooks called by the object model.
     void OnAttached(Component& component);
     void QueueStart(Behaviour& behaviour);
@@ -133,23 +140,24 @@ public:
 private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     static bool IsComponentActive(const Component& c);
-    // Every change to the set of active components, in any engine, counts here.
-    static void NoteComponentsChanged() { ++componentsChanges; }
-
-    // The components of type T (as T*), kept with the engine and the count of changes they were
+    // The components of type T (as T*), kept with the engine and the counts of changes they were
     // found at.
     template <class T>
     const std::vector<void*>& Found(bool includeInactive) const {
         struct Kept {
             std::uint64_t engine = 0;
-            std::uint64_t changes = 0;
+            std::uint64_t tree = 0;
+            std::uint64_t activation = 0;
             std::vector<void*> found;
         };
         static Kept kept[2];
         Kept& k = kept[includeInactive ? 1 : 0];
-        if (k.engine == serial && k.changes == componentsChanges) return k.found;
+        if (k.engine == serial && k.tree == treeChanges && k.activation == activationChanges) {
+            return k.found;
+        }
         k.engine = serial;
-        k.changes = componentsChanges;
+        k.tree = treeChanges;
+        k.activation = activationChanges;
         k.found.clear();
         for (Component* c : components) {
             if (c == nullptr) continue;
@@ -200,7 +208,8 @@ private:
     SceneBuilder sceneBuilder;
     int pendingLoad = -1;
 
-    static inline std::uint64_t componentsChanges = 0;
+    static inline std::uint64_t treeChanges = 0;
+    static inline std::uint64_t activationChanges = 0;
     static inline std::uint64_t engineCount = 0;
     const std::uint64_t serial = ++engineCount;
 

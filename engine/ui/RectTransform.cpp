@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/content/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -154,22 +155,56 @@ void RectTransform::ApplyLayout() {
         t.SetPosition(Vector3(screen * 0.5f, 0.0f));
         t.SetRotation(IdentityRotation());
         t.SetLocalScale(Vector3(scale, scale, 1.0f));
-        ApplyChildren(t, RootCanvasRect());
+        ApplyPlanned(RootCanvasRect());
         return;
     }
     ApplyTree(ParentRect());
 }
 
 void RectTransform::ApplyTree(const Rect& parentRect) {
+    ApplyChildren(GetTransform(), ApplyOne(parentRect));
+}
+
+Rect RectTransform::ApplyOne(const Rect& parentRect) {
     AbsorbTransformEdit();
     Transform& t = GetTransform();
     const Vector2 local = LayoutLocalPosition(parentRect);
     t.SetLocalPosition(Vector3(local, t.LocalPosition().z));
     appliedLocal = local;
     hasApplied = true;
-
     const Vector2 size = parentRect.size * (anchorMax - anchorMin) + sizeDelta;
-    ApplyChildren(t, Rect{-pivot * size, size});
+    return Rect{-pivot * size, size};
+}
+
+// The same walk as ApplyChildren, written down as steps.
+void RectTransform::PlanChildren(const Transform& parent, int within,
+                                 std::vector<LayoutStep>& out) {
+    for (Transform* child : parent.Children()) {
+        if (auto* r = RectTransform::Find(child->GetGameObject())) {
+            out.push_back({r, within});
+            PlanChildren(*child, static_cast<int>(out.size()) + 1, out);
+        } else {
+            PlanChildren(*child, 0, out);
+        }
+    }
+}
+
+void RectTransform::ApplyPlanned(const Rect& rootRect) {
+    if (!plan) plan = std::make_unique<LayoutPlan>();
+    LayoutPlan& p = *plan;
+    if (!p.made || p.treeChanges != Engine::TreeChanges()) {
+        p.steps.clear();
+        PlanChildren(GetTransform(), 1, p.steps);
+        p.rects.resize(p.steps.size() + 2);
+        p.treeChanges = Engine::TreeChanges();
+        p.made = true;
+    }
+    p.rects[0] = Rect{};
+    p.rects[1] = rootRect;
+    for (size_t i = 0; i < p.steps.size(); ++i) {
+        const LayoutStep& step = p.steps[i];
+        p.rects[i + 2] = step.rect->ApplyOne(p.rects[static_cast<size_t>(step.within)]);
+    }
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

@@ -129,6 +129,28 @@ TEST_F(CoreTest, FindsActiveObjectsInCreationOrder) {
     EXPECT_EQ(GameObject::Find("b"), b);
 }
 
+// The answer is kept between searches: every change that alters it has to show.
+TEST_F(CoreTest, FindObjectsOfTypeFollowsEveryChange) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    auto* ra = a->AddComponent<Recorder>();
+    EXPECT_EQ(FindObjectOfType<Recorder>(), ra);
+    a->GetTransform().SetParent(&hidden->GetTransform());
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    hidden->SetActive(true);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), ra);
+    Object::DestroyImmediate(ra);
+    EXPECT_TRUE(FindObjectsOfType<Recorder>().empty());
+    auto* again = a->AddComponent<Recorder>();
+    {
+        Engine other;  // another engine has its own objects
+        EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    }
+    EXPECT_EQ(FindObjectOfType<Recorder>(), again);
+}
+
 TEST_F(CoreTest, QuitRunsQuitHooksThenDestroys) {
     GameObject::Create("a")->AddComponent<Recorder>();
     journal.clear();
