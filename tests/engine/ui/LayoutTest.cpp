@@ -113,4 +113,24 @@ TEST_F(Layout, PassesFollowChangesOfTheTree) {
     ExpectRect(panel->GetComponent<RectTransform>()->ScreenRect(), {100, 100}, {400, 300});
 }
 
+// A pass that finds nothing changed leaves the elements alone; a scaler setting or a moved canvas
+// is a change.
+TEST_F(Layout, PassesFollowTheCanvasAndKeepEdits) {
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1280.0f, 720.0f};
+    auto* e = Element("E", {100, 100}, {40, 40});
+    auto& r = *e->GetComponent<RectTransform>();
+    engine::UISystem::Current().SyncLayout();
+    e->GetTransform().SetLocalPosition(Vector3(-300.5f, -200.25f, 0.0f));
+    engine::UISystem::Current().SyncLayout();
+    EXPECT_EQ(e->GetTransform().LocalPosition(), Vector3(-300.5f, -200.25f, 0.0f));
+    e->GetTransform().SetLocalPosition(Vector3(-520.0f, -240.0f, 0.0f));  // back where it was laid
+    scaler->referenceResolution = {640.0f, 360.0f};
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(r.ScreenRect(), {200, 200}, {80, 80});
+    canvas->GetTransform().SetPosition(Vector3(5, 5, 0));
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(r.ScreenRect(), {200, 200}, {80, 80});
+}
+
 }  // namespace
