@@ -35,6 +35,7 @@ Engine::~Engine() {
     // Objects go before the systems they registered with.
     objects.clear();
     orderedSystems.clear();
+    ++systemsChanges;
     systems.clear();
     current = previous;
     Time::state = previous ? &previous->time : nullptr;
@@ -55,7 +56,10 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
             std::remove(orderedSystems.begin(), orderedSystems.end(), old->second.get()),
             orderedSystems.end());
     }
+    // Counted before and after: the old one's destruction may look systems up.
+    ++systemsChanges;
     systems[type] = std::move(system);
+    ++systemsChanges;
     orderedSystems.push_back(raw);
     std::stable_sort(orderedSystems.begin(), orderedSystems.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });

@@ -56,17 +56,27 @@ public:
     // Systems, created on first use and kept for the engine's life.
     template <class S>
     S& GetSystem() {
-        auto it = systems.find(std::type_index(typeid(S)));
-        if (it != systems.end()) return static_cast<S&>(*it->second);
+        if (S* found = FindSystem<S>()) return *found;
         auto system = std::make_unique<S>();
         S& ref = *system;
         AddSystem(std::type_index(typeid(S)), std::move(system));
         return ref;
     }
+    // Systems are reached many times a frame: the answer is kept per type until a system is
+    // added or replaced in any engine.
     template <class S>
     S* FindSystem() {
+        struct Kept {
+            std::uint64_t engine = 0;
+            std::uint64_t changes = 0;
+            S* system = nullptr;
+        };
+        static Kept kept;
+        if (kept.engine == serial && kept.changes == systemsChanges) return kept.system;
         auto it = systems.find(std::type_index(typeid(S)));
-        return it == systems.end() ? nullptr : static_cast<S*>(it->second.get());
+        kept = {serial, systemsChanges,
+                it == systems.end() ? nullptr : static_cast<S*>(it->second.get())};
+        return kept.system;
     }
     template <class S>
     void SetSystem(std::unique_ptr<S> system) {
@@ -208,6 +218,7 @@ private:
     SceneBuilder sceneBuilder;
     int pendingLoad = -1;
 
+    static inline std::uint64_t systemsChanges = 0;
     static inline std::uint64_t treeChanges = 0;
     static inline std::uint64_t activationChanges = 0;
     static inline std::uint64_t engineCount = 0;

@@ -151,6 +151,28 @@ TEST_F(CoreTest, FindObjectsOfTypeFollowsEveryChange) {
     EXPECT_EQ(FindObjectOfType<Recorder>(), again);
 }
 
+// Systems are kept per type between look-ups: a replacement and another engine have to show.
+TEST_F(CoreTest, SystemLookUpsFollowReplacementAndEngines) {
+    struct Counter : EngineSystem {
+        int frames = 0;
+        void BeginFrame() override { ++frames; }
+    };
+    EXPECT_EQ(engine.FindSystem<Counter>(), nullptr);
+    Counter& first = engine.GetSystem<Counter>();
+    EXPECT_EQ(engine.FindSystem<Counter>(), &first);
+    auto replacement = std::make_unique<Counter>();
+    Counter* second = replacement.get();
+    engine.SetSystem(std::move(replacement));
+    EXPECT_EQ(engine.FindSystem<Counter>(), second);
+    {
+        Engine other;
+        EXPECT_EQ(other.FindSystem<Counter>(), nullptr);
+        EXPECT_NE(&other.GetSystem<Counter>(), second);
+    }
+    Frames(1);
+    EXPECT_EQ(engine.GetSystem<Counter>().frames, 1);
+}
+
 TEST_F(CoreTest, QuitRunsQuitHooksThenDestroys) {
     GameObject::Create("a")->AddComponent<Recorder>();
     journal.clear();
