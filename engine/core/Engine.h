@@ -138,6 +138,7 @@ public:
     // components added or removed and objects reparented or reordered (the trees' shape), and
     // objects activated or deactivated.
     static std::uint64_t TreeChanges() { return treeChanges; }
+    static std::uint64_t ActivationChanges() { return activationChanges; }
     static void NoteTreeChanged() { ++treeChanges; }
     static void NoteActivationChanged() { ++activationChanges; }
 
