@@ -7,6 +7,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 GROUND_LAYER = 8
+RIDER_LAYER = 9
+VEHICLE_LAYER = 11
 PPU = 20  # art pixels per world unit
 
 # The slope's unit mesh is this tall, so its world height is 10 x the ramp's height factor.
@@ -125,7 +127,13 @@ def level0():
         {"type": "SpriteRenderer", "sprite": "Sprites/Level/Ground", "sortingOrder": -50}]}
         for x in range(-60, 420, 20)]
     modifiers = [1.0] + [round(1.0 + 0.15 * i, 2) for i in range(1, 20)]
+    # Riders and their vehicles pass through each other; everything else collides.
+    masks = [0xFFFFFFFF] * 12
+    masks[RIDER_LAYER] &= ~(1 << VEHICLE_LAYER)
+    masks[VEHICLE_LAYER] &= ~(1 << RIDER_LAYER)
     objects = [
+        {"name": "Physics", "components": [
+            {"type": "PhysicsSettings", "layerCollisionMasks": masks}]},
         {"name": "Game Controller", "id": "controller", "components": [
             {"type": "GameController", "cam": ref("camera"), "dismountArrow": ref("arrow"),
              "mapManager": ref("map"), "vehicleManager": ref("vehicles"),
@@ -138,9 +146,9 @@ def level0():
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
              "rampBarrier": ref("barrier")}]},
         {"name": "Level0Goal", "components": [
-            {"type": "Level0GoalManager", "targetDistance": 15,
+            {"type": "Level0GoalManager", "targetDistance": 18,
              "goal": {"goalName": "Level0Goal", "goalReward": 100,
-                      "goalDisplayName": "Fly 15 m"}}]},
+                      "goalDisplayName": "Fly 18 m"}}]},
         {"name": "Map", "id": "map", "components": [
             {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
              "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),
@@ -148,8 +156,8 @@ def level0():
              "zoneEnterLine": ref("zoneLine")}],
          "children": [
             {"name": "Ramp", "id": "ramp", "components": [
-                {"type": "Ramp", "minSlopeHeight": 0.6, "maxSlopeHeight": 1.4,
-                 "barrierRelativeHeight": -0.2, "rampSlope": ref("slope"),
+                {"type": "Ramp", "minSlopeHeight": 0.9, "maxSlopeHeight": 1.1,
+                 "barrierRelativeHeight": -0.7, "rampSlope": ref("slope"),
                  "rampBarrier": ref("barrier"), "rampBarrierSprite": ref("barrierArt"),
                  "rampBarrierCollider": ref("barrier"),
                  "slopeOriginalSize": [0.4229065, 0.4229065, 0.4229065]}],
@@ -195,6 +203,10 @@ def level0():
              "tempFollowCurve": [[0, 0], [1, 1]],
              "states": [{"center": [-14, 7, 0], "size": 11}],
              "defaultTransition": {"time": 0.6},
+             # The opening shot of a run: a wide look ahead of the vehicle down the ramp.
+             "defaultTempFollows": [{
+                 "targetCamSize": 10, "offset": [5.73, 0, 0], "delayBeforeFollow": 0,
+                 "inTransitionTime": 1.5, "followTime": 2, "outTransitionTime": 1}],
              "afterEnterZoneFollowSettings": {
                  "targetCamSize": 9, "offset": [3, 2, 0], "inTransitionTime": 0.4,
                  "followTime": 3.4e38, "outTransitionTime": 0.5}}],

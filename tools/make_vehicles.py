@@ -142,6 +142,25 @@ def flame():
             "sortingOrder": -22, "randomSeed": 7}
 
 
+# The rider holds on to a seat frame of its own that slides along the chassis on a stiff drive
+# whose force is capped: it carries the rider through every bump of the ride, but when the
+# chassis stops dead at the barrier the rider keeps its speed and is thrown with it.
+MOUNT = {"mass": 2.0, "spring": 20000, "damper": 900, "maximumForce": 700}
+
+
+def rider_mount(parts):
+    locked = "locked"
+    return {"name": "RiderMount", "layer": VEHICLE_LAYER, "components": [
+        {"type": "Rigidbody", "mass": MOUNT["mass"], "constraints": FROZEN_PLANE,
+         "interpolation": "interpolate", "automaticCenterOfMass": False},
+        {"type": "ConfigurableJoint", "connectedBody": "#vehicle", "axis": [1, 0, 0],
+         "secondaryAxis": [0, 1, 0], "xMotion": "free", "yMotion": locked, "zMotion": locked,
+         "angularXMotion": locked, "angularYMotion": locked, "angularZMotion": locked,
+         "xDrive": {"positionSpring": MOUNT["spring"], "positionDamper": MOUNT["damper"],
+                    "maximumForce": MOUNT["maximumForce"]}}],
+        "children": parts}
+
+
 def vehicle(spec):
     name = spec["name"]
     seat = spec["seat"]
@@ -172,9 +191,11 @@ def vehicle(spec):
         wheels.append({"physicsWheel": f"#wheel{i}", "wheelCollision": f"#collision{i}",
                        "useMotor": driven})
     parts = []
+    mount_parts = []
     for part, position in spec["parts"].items():
-        children.append({"name": part, "id": f"part_{part}", "position": r((position[0], position[1], 0))})
+        mount_parts.append({"name": part, "id": f"part_{part}", "position": r((position[0], position[1], 0))})
         parts.append({"name": part, "partObject": f"#part_{part}"})
+    children.append(rider_mount(mount_parts))
     children += [
         {"name": "RootPosition", "id": "rootPosition"},
         {"name": "FollowRoot", "id": "followRoot", "position": r((seat[0], seat[1] + 0.4, 0))},
@@ -247,7 +268,7 @@ def bike():
     wheel_art("BikeWheel", 0.32, "#e04b3a")
     vehicle({"name": "Bike", "seat": seat, "order": -20, "wheelArt": "BikeWheel", "radius": 0.32,
              "mount": -0.1, "travel": 0.2, "spring": 6000, "damper": 450, "grip": 1.6,
-             "wheelMass": 8, "mass": 45, "torque": 170, "topSpeed": 18,
+             "wheelMass": 8, "mass": 45, "torque": 90, "topSpeed": 18,
              "wheels": [("Rear", -0.65, True), ("Front", 0.65, False)],
              "collider": (0.0, 0.12, 1.2, 0.3),
              "parts": {"Seat": seat, "Handlebar": bar, "FootPeg": peg},
