@@ -16,7 +16,10 @@ SLOPE_UNIT_HEIGHT = round(10.0 / 0.4229065, 4)
 SLOPE_RUN = 24.0     # horizontal length of the incline
 SLOPE_TOP = 5.0      # flat top where the vehicle spawns
 SLOPE_FOOT_X = -0.8  # the incline meets the ground at the barrier's foot
-ZONE_LINE_X = 2.0    # past the barrier: the wheels tear off first, then the rider crosses
+# The zone line stands past the barrier, so the rider crosses it in flight. Crossing it lets the
+# rider go and takes every wheel off; a line before the barrier would do that before a wheel
+# met the barrier, and the throw along the arrow would never come.
+ZONE_LINE_X = 2.0
 
 
 def write(path, text):
@@ -58,6 +61,13 @@ def art():
         '<rect width="400" height="8" fill="#386641"/>'
         '<g fill="#7f5539">' + "".join(
             f'<circle cx="{x}" cy="{22 + (x * 7) % 12}" r="3"/>' for x in range(15, 400, 37)) +
+        '</g>'), (0.5, 1.0))
+    # Earth under the ground strip, deep enough for the widest shot.
+    sprite("Earth", 400, 200, (
+        '<rect width="400" height="200" fill="#9c6644"/>'
+        '<g fill="#7f5539">' + "".join(
+            f'<circle cx="{x}" cy="{20 + (x * 13) % 170}" r="{3 + x % 3}"/>'
+            for x in range(11, 400, 23)) +
         '</g>'), (0.5, 1.0))
     # The ramp's side: planks over a frame, drawn on the slope's unit shape.
     w = int((SLOPE_RUN + SLOPE_TOP) * PPU)
@@ -125,6 +135,9 @@ def level0():
         for x in range(-60, 420, 40)]
     ground_art = [{"name": "Art", "position": [x, 0, 0], "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/Level/Ground", "sortingOrder": -50}]}
+        for x in range(-60, 420, 20)] + [
+        {"name": "Earth", "position": [x, -2, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Earth", "sortingOrder": -51}]}
         for x in range(-60, 420, 20)]
     modifiers = [1.0] + [round(1.0 + 0.15 * i, 2) for i in range(1, 20)]
     # Riders and their vehicles pass through each other; everything else collides.

@@ -293,7 +293,7 @@ def car():
     wheel_art("CarWheel", 0.3, "#3a7bd5")
     vehicle({"name": "Car", "seat": seat, "order": 20, "wheelArt": "CarWheel", "radius": 0.3,
              "mount": -0.12, "travel": 0.2, "spring": 9000, "damper": 650, "grip": 1.6,
-             "wheelMass": 10, "mass": 70, "torque": 220, "topSpeed": 20,
+             "wheelMass": 10, "mass": 70, "torque": 110, "topSpeed": 20,
              "wheels": [("Rear", -0.75, True), ("Front", 0.75, True)],
              "collider": (0.0, 0.2, 2.0, 0.5),
              "parts": {"Seat": seat, "SteeringWheel": wheel, "Pedals": pedal},
@@ -322,7 +322,7 @@ def cart():
     wheel_art("CartWheel", 0.22, "#f2b632")
     vehicle({"name": "Cart", "seat": front, "order": 20, "wheelArt": "CartWheel", "radius": 0.22,
              "mount": -0.12, "travel": 0.15, "spring": 9000, "damper": 650, "grip": 1.5,
-             "wheelMass": 6, "mass": 55, "torque": 150, "topSpeed": 16,
+             "wheelMass": 6, "mass": 55, "torque": 80, "topSpeed": 16,
              "wheels": [("Rear", -0.8, True), ("Front", 0.8, True)],
              "collider": (0.0, 0.12, 2.0, 0.45),
              "parts": {"Seat": front, "Handlebar": bar, "Pedals": pedal,
@@ -350,7 +350,7 @@ def rocket():
     wheel_art("BoardWheel", 0.15, "#4caf7a")
     vehicle({"name": "RocketBoard", "seat": seat, "order": -20, "wheelArt": "BoardWheel",
              "radius": 0.15, "mount": -0.08, "travel": 0.12, "spring": 5000, "damper": 380,
-             "grip": 1.6, "wheelMass": 4, "mass": 35, "torque": 140, "topSpeed": 22,
+             "grip": 1.6, "wheelMass": 4, "mass": 35, "torque": 45, "topSpeed": 22,
              "wheels": [("Rear", -0.5, True), ("Front", 0.5, True)],
              "collider": (0.0, 0.0, 1.5, 0.12),
              "parts": {"Seat": seat, "Mast": mast, "Deck": (0.0, deck + 0.11)},
