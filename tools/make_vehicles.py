@@ -189,7 +189,7 @@ def vehicle(spec):
             "components": [{"type": "SphereCollider", "radius": round(radius * 0.85, 4),
                             "friction": 0.8}]})
         wheels.append({"physicsWheel": f"#wheel{i}", "wheelCollision": f"#collision{i}",
-                       "useMotor": driven})
+                       "breakVelocityDelta": spec.get("breakDelta", 0.3), "useMotor": driven})
     parts = []
     mount_parts = []
     for part, position in spec["parts"].items():
@@ -304,14 +304,18 @@ def car():
 
 
 def cart():
-    front, back = (0.2, 0.32), (-0.55, 0.32)
+    # The riders sit well behind the nose, so the driver's feet are not the first thing at the
+    # barrier.
+    front, back = (-0.05, 0.45), (-0.75, 0.45)
     o = limb_offsets("car")
     bar, pedal = add(front, o["rhand"]), add(front, o["rfoot"])
     grip, footrest = add(back, o["rhand"]), add(back, o["rfoot"])
     c = Canvas(-1.15, -0.25, 1.25, 1.05)
     c.poly([(-1.0, 0.36), (0.55, 0.36), (1.12, 0.12), (1.12, -0.12), (-1.0, -0.12)], "#f2b632")
-    c.poly([(-0.95, 0.36), (-0.95, 0.62), (-0.85, 0.62), (-0.85, 0.36)], SEAT)
-    c.poly([(-0.2, 0.36), (-0.2, 0.56), (-0.1, 0.56), (-0.1, 0.36)], SEAT)
+    c.poly([(back[0] - 0.4, 0.36), (back[0] - 0.4, 0.62), (back[0] - 0.3, 0.62),
+            (back[0] - 0.3, 0.36)], SEAT)
+    c.poly([(front[0] - 0.4, 0.36), (front[0] - 0.4, 0.56), (front[0] - 0.3, 0.56),
+            (front[0] - 0.3, 0.36)], SEAT)
     c.line((grip[0], grip[1]), (grip[0] + 0.05, 0.36), STEEL, 8)
     c.line((bar[0], bar[1]), (bar[0] + 0.1, 0.36), STEEL, 8)
     c.line((bar[0] - 0.08, bar[1]), (bar[0] + 0.08, bar[1]), INK, 12)
@@ -322,7 +326,7 @@ def cart():
     wheel_art("CartWheel", 0.22, "#f2b632")
     vehicle({"name": "Cart", "seat": front, "order": 20, "wheelArt": "CartWheel", "radius": 0.22,
              "mount": -0.12, "travel": 0.15, "spring": 9000, "damper": 650, "grip": 1.5,
-             "wheelMass": 6, "mass": 55, "torque": 80, "topSpeed": 16,
+             "wheelMass": 6, "mass": 55, "torque": 55, "topSpeed": 16,
              "wheels": [("Rear", -0.8, True), ("Front", 0.8, True)],
              "collider": (0.0, 0.12, 2.0, 0.45),
              "parts": {"Seat": front, "Handlebar": bar, "Pedals": pedal,
@@ -351,6 +355,8 @@ def rocket():
     vehicle({"name": "RocketBoard", "seat": seat, "order": -20, "wheelArt": "BoardWheel",
              "radius": 0.15, "mount": -0.08, "travel": 0.12, "spring": 5000, "damper": 380,
              "grip": 1.6, "wheelMass": 4, "mass": 35, "torque": 45, "topSpeed": 22,
+             # Small wheels meet the barrier low and stop over two steps: a smaller drop tears.
+             "breakDelta": 0.17,
              "wheels": [("Rear", -0.5, True), ("Front", 0.5, True)],
              "collider": (0.0, 0.0, 1.5, 0.12),
              "parts": {"Seat": seat, "Mast": mast, "Deck": (0.0, deck + 0.11)},

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
