@@ -129,7 +129,7 @@ struct Level0WaterRun : WaterScene {
                 object["overrides"][""]["VehicleManager"]["useBuoyancyPhysics"] = true;
         }
         level["objects"].push_back(nlohmann::json::parse(R"({
-            "name": "Water", "tag": "Water", "position": [42, 1.25, 0], "scale": [76, 2.5, 4],
+            "name": "Water", "tag": "Water", "position": [102, 1.25, 0], "scale": [196, 2.5, 4],
             "components": [
                 {"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]},
                 {"type": "SpriteRenderer", "sprite": "Sprites/Props/WaterVolume",
