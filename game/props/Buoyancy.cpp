@@ -16,9 +16,22 @@ void Buoyancy::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("centerOfMass", &C::centerOfMass);
 }
 
+bool Buoyancy::IsWaterObject(const engine::GameObject& object) {
+    return object.CompareTag("Water") || object.GetName() == "Water";
+}
+
 bool Buoyancy::IsWater(const engine::Collider& collider) {
-    const engine::GameObject& water = collider.GetGameObject();
-    return collider.isTrigger && (water.CompareTag("Water") || water.GetName() == "Water");
+    return collider.isTrigger && IsWaterObject(collider.GetGameObject());
+}
+
+float Buoyancy::Lift(float factor, float& sinking, float y, float surface) {
+    if (sinking <= 0.0f) {
+        engine::Log::Warning(
+            "<color=blue>Buoyancy physics</color> Sinking parameter cannot be 0 or less. "
+            "Changing it to a minimal value");
+        sinking = 0.01f;
+    }
+    return factor - (y - surface) / sinking;
 }
 
 void Buoyancy::Start() {
@@ -69,14 +82,8 @@ void Buoyancy::FixedUpdate() {
     }
     const engine::Vector3 p = LiftPoint();
     const float surface = water->Position().y + 0.5f * water->LocalScale().y;
-    if (sinking <= 0.0f) {
-        engine::Log::Warning(
-            "<color=blue>Buoyancy physics</color> Sinking parameter cannot be 0 or less. "
-            "Changing it to a minimal value");
-        sinking = 0.01f;
-    }
-    // At the surface the lift is `factor`; every `sinking` of depth adds one more.
-    const float f = factor - (p.y - surface) / sinking;
+    const float f = Lift(factor, sinking, p.y, surface);
+    // Only below the surface.
     if (f > factor) {
         const engine::Vector3 lift = -engine::Physics::Gravity() * (f - rb->Velocity().y * damper);
         rb->AddForceAtPosition(lift, p, engine::ForceMode::force);

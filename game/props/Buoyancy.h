@@ -39,6 +39,13 @@ public:
 
     static bool IsWater(const engine::Collider& collider);
 
+    // Rules shared with the 2D floating behaviour.
+    // A water object is tagged or named "Water".
+    static bool IsWaterObject(const engine::GameObject& object);
+    // The lift at height y under a surface, in units of gravity: `factor` at the surface, one
+    // more for every `sinking` of depth. A `sinking` of 0 or less is replaced (with a warning).
+    static float Lift(float factor, float& sinking, float y, float surface);
+
 private:
     void EnterWater(engine::Collider& other);
 
