@@ -2,6 +2,7 @@
 // floated long enough, and level 0 with a pool in front of the ramp ends its run in the water.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
@@ -9,8 +10,10 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +21,8 @@
 #include "game/flow/GameController.h"
 #include "game/flow/LevelRunReport.h"
 #include "game/flow/RaceStatsManager.h"
+#include "game/props/Buoyancy2D.h"
+#include "game/props/WaterDeformator2D.h"
 #include "game/services/PrefKeys.h"
 #include "game/stickman/StickmanDropDirector.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
@@ -114,6 +119,32 @@ TEST(WaterScene, WaterAndRestReachingTheirLimitsTogetherEndTheRunOnce) {
     EXPECT_NEAR(s["ended_at"].get<float>(), limit + 0.5f * frame, 1e-4f);
     EXPECT_EQ(s["end_game_calls"], 1);
     EXPECT_TRUE(s["ended_in_water"].get<bool>());
+}
+
+// Crates dropped into a 2D pool splash its surface, float at it, and the surface settles.
+TEST(WaterScene, CratesFloatInTheTwoDimensionalPoolAndItsSurfaceSettles) {
+    WaterScene scene;
+    ASSERT_TRUE(scene.engine.LoadSceneNow({"water-2d", "Scenes/water-2d.json"}))
+        << engine::SceneLoader::LastFault();
+    const auto* surface = scene.engine.FindObjectOfType<game::WaterDeformator2D>();
+    ASSERT_NE(surface, nullptr);
+    const engine::Mesh& mesh = surface->GetGameObject().GetComponent<engine::MeshRenderer>()->mesh;
+    float deepestDip = 0.0f;
+    for (int i = 0; i < 60 * 6; ++i) {
+        scene.engine.Frame(frame);
+        for (size_t v = 0; v < mesh.vertices.size(); ++v)
+            deepestDip = std::min(deepestDip, mesh.vertices[v].y - surface->originalVertices[v].y);
+    }
+    EXPECT_LT(deepestDip, -0.5f) << "something splashed";
+    for (size_t v = 0; v < mesh.vertices.size(); ++v)
+        EXPECT_NEAR(mesh.vertices[v].y, surface->originalVertices[v].y, 0.01f) << v;
+    const auto crates = scene.engine.FindObjectsOfType<game::Buoyancy2D>();
+    ASSERT_EQ(crates.size(), 5u);
+    for (const game::Buoyancy2D* crate : crates) {
+        // The pool's surface is at -1 and its floor at -4.
+        const float y = crate->GetGameObject().GetComponent<engine::Rigidbody2D>()->Position().y;
+        EXPECT_NEAR(y, -1.0f, 0.3f) << crate->GetGameObject().GetName();
+    }
 }
 
 // Level 0 with a pool from just past the ramp's barrier to far beyond its goal line: a copy of
