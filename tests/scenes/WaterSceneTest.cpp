@@ -20,7 +20,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelRunReport.h"
+#include "game/flow/MapEditorManager.h"
 #include "game/flow/RaceStatsManager.h"
+#include "game/flow/Ramp.h"
 #include "game/props/Buoyancy2D.h"
 #include "game/props/WaterDeformator2D.h"
 #include "game/services/PrefKeys.h"
@@ -148,7 +150,8 @@ TEST(WaterScene, CratesFloatInTheTwoDimensionalPoolAndItsSurfaceSettles) {
 }
 
 // Level 0 with a pool from just past the ramp's barrier to far beyond its goal line: a copy of
-// the level made here, so it follows the level as the level changes.
+// the level made here, so it follows the level as the level changes. A thrown rider skims the
+// water for tens of metres before the run ends in it.
 struct Level0WaterRun : WaterScene {
     bool Load() {
         const auto text = engine::Files::Read(engine::Resources::FullPath("Scenes/Level0.json"));
@@ -171,7 +174,21 @@ struct Level0WaterRun : WaterScene {
                     return engine::SceneLoader::BuildFromJson(level, "Level0Water", roots);
                 return engine::SceneLoader::BuildScene(entry.path, roots);
             });
-        return engine.LoadSceneNow({"Level0Water", ""}, 1);
+        if (!engine.LoadSceneNow({"Level0Water", ""}, 1)) return false;
+        // The pool begins 4 units past the barrier and the zone line, wherever the level has
+        // them, so the rider meets it only when thrown.
+        const game::MapEditorManager* map = game::MapEditorManager::instance.Get();
+        engine::GameObject* water = engine::GameObject::Find("Water");
+        if (map == nullptr || !map->ramp || !map->ramp->rampBarrier || !map->zoneEnterLine ||
+            water == nullptr) {
+            return false;
+        }
+        const float start =
+            std::max(map->ramp->rampBarrier->Position().x, map->zoneEnterLine->Position().x) + 4.0f;
+        const engine::Vector3 at = water->GetTransform().Position();
+        const float width = water->GetTransform().LocalScale().x;
+        water->GetTransform().SetPosition({start + 0.5f * width, at.y, at.z});
+        return true;
     }
     static void Tap(int id, engine::PointerPhase phase, engine::GameObject& control) {
         auto* rect = control.GetComponent<engine::RectTransform>();
