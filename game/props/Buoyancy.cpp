@@ -57,7 +57,10 @@ void Buoyancy::OnTriggerStay(engine::Collider& other) {
 }
 
 void Buoyancy::OnTriggerExit(engine::Collider& other) {
-    if (currentWaterCollider.Get() != &other) return;
+    if (currentWaterCollider.Get() == &other) LeaveWater();
+}
+
+void Buoyancy::LeaveWater() {
     triggered = false;
     currentWaterTransform.Reset();
     currentWaterCollider.Reset();
@@ -74,10 +77,8 @@ void Buoyancy::FixedUpdate() {
     if (!triggered || rb == nullptr) return;
     const engine::Transform* water = currentWaterTransform.Get();
     if (water == nullptr || !currentWaterCollider) {
-        // The water went away under the body (destroyed or switched off): it is out of it.
-        triggered = false;
-        currentWaterTransform.Reset();
-        currentWaterCollider.Reset();
+        // The water was destroyed around the body, which never saw it leave.
+        LeaveWater();
         return;
     }
     const engine::Vector3 p = LiftPoint();

@@ -48,6 +48,7 @@ public:
 
 private:
     void EnterWater(engine::Collider& other);
+    void LeaveWater();
 
     engine::Ref<engine::Rigidbody> body;
     engine::Vector3 center{0.0f};
