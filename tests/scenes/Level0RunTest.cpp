@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/audio/AudioSystem.h"
@@ -52,7 +53,8 @@ struct RunLog {
     float throwHeading = 0.0f;  // the ragdoll's mean velocity heading just after the throw
     float slowScale = 1.0f;     // the time scale 0.25 s of real time after the throw
     bool shotAfterZone = false;
-    float wheelX = 0.0f;  // the foremost wheel's collision object when the first wheel tore
+    // The foremost wheel's collision object when the first wheel tore.
+    float wheelX = std::numeric_limits<float>::lowest();
     float barrierFace = 0.0f;
     bool throwShot = false;  // the camera runs the throw's shot on the ragdoll's chest
     bool throwShotAtZone = false;
@@ -183,7 +185,8 @@ TEST(Level0Run, TheRunGoesFromTheGasToTheMoneyInOrder) {
     EXPECT_EQ(log.gameplayFrame, 10) << "the gas press starts the run";
     ASSERT_GT(log.wheelFrame, log.gameplayFrame) << "a wheel tears off at the barrier";
     EXPECT_EQ(log.throwFrame, log.wheelFrame) << "the torn wheel throws the rider";
-    EXPECT_GT(log.wheelX, log.barrierFace - 0.6f) << "not before the barrier";
+    // The wheel's collision sphere (0.27 m) touches the face: torn off at it, not a step early.
+    EXPECT_GT(log.wheelX, log.barrierFace - 0.45f) << "not before the barrier";
     EXPECT_LT(log.wheelX, log.barrierFace + 0.1f) << "at its face";
     // Released at 2.5 s with the swing at 0.5 between 0 and 80 degrees.
     EXPECT_NEAR(log.chosenAngle, 40.0f, 4.0f);
