@@ -51,7 +51,9 @@ public:
     void ResetCenterOfMass();
     Vector3 WorldCenterOfMass() const;
 
-    // The body's pose (the object's pose as physics sees it).
+    // The body's pose as physics holds it. The object's transform holds the same pose except
+    // while an interpolated body's frame is drawn (from the animation pass to the end of the
+    // frame), when it shows a pose between the last two steps.
     Vector3 Position() const;
     Quaternion Rotation() const;
     // Teleports the body.
