@@ -24,8 +24,8 @@ public:
     void BeginFrame() override;
     void FixedStep(float dt) override;
     // Bodies with interpolation show a pose between their last two steps (or ahead of the last
-    // one) for the frame being drawn: from here to the end of the frame, their transforms hold
-    // that drawn pose.
+    // one) for the frame being drawn: from here until the next frame begins, their transforms
+    // hold that drawn pose.
     void Animate(float dt) override;
 
     // The current engine's world; Find does not create one.
