@@ -148,6 +148,11 @@ def flame():
 MOUNT = {"mass": 2.0, "spring": 20000, "damper": 900, "maximumForce": 700}
 
 
+# A wheel tears off when its travel in one step drops by this much (world units): a dead stop
+# from the ramp's speeds, even when the barrier stops it over two steps.
+BREAK_DELTA = 0.2
+
+
 def rider_mount(parts):
     locked = "locked"
     return {"name": "RiderMount", "layer": VEHICLE_LAYER, "components": [
@@ -189,7 +194,7 @@ def vehicle(spec):
             "components": [{"type": "SphereCollider", "radius": round(radius * 0.85, 4),
                             "friction": 0.8}]})
         wheels.append({"physicsWheel": f"#wheel{i}", "wheelCollision": f"#collision{i}",
-                       "breakVelocityDelta": spec.get("breakDelta", 0.3), "useMotor": driven})
+                       "breakVelocityDelta": spec.get("breakDelta", BREAK_DELTA), "useMotor": driven})
     parts = []
     mount_parts = []
     for part, position in spec["parts"].items():

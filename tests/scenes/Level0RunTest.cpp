@@ -233,6 +233,9 @@ TEST(Level0Run, SweepOfDismountTimingsAndAngles) {
                            static_cast<float>((i / 10) % 5) / 4.0f};
         const RunLog log = run.Play(in);
         ASSERT_GT(log.endFrame, 0) << "run " << i << " never ended";
+        EXPECT_GT(log.throwFrame, 0) << "run " << i << ": the barrier tears a wheel and throws";
+        EXPECT_GT(log.zoneFrame, log.throwFrame)
+            << "run " << i << ": the line is crossed in flight";
         EXPECT_LT(log.endGameTime, 60.0f) << "run " << i;
         earnings.insert(log.stats.totalMoneyEarned);
         if (log.stats.goal && log.stats.goal->progress == game::GoalProgress::completed)

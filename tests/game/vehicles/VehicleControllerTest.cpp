@@ -115,6 +115,9 @@ TEST_F(VehicleControllerTest, ArrowKeysOverrideTheGasButNitroFollowsTheGas) {
 TEST_F(VehicleControllerTest, AWheelTearsOffOnlyWhenItSlowsPastItsThreshold) {
     VehicleController* bike = Bike();
     ASSERT_EQ(bike->wheels.size(), 2u);
+    // The default threshold (the bike's content sets a smaller one).
+    EXPECT_FLOAT_EQ(game::WheelJoint{}.breakVelocityDelta, 0.3f);
+    bike->wheels[1].breakVelocityDelta = game::WheelJoint{}.breakVelocityDelta;
     struct Case {
         float previous;  // displacement of the step before
         float current;   // displacement of this step
