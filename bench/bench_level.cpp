@@ -3,11 +3,11 @@
 // physics steps' time>".
 //
 // The game side plays the run from the gas press: the ride, the throw under slow motion, the
-// flight, the rest and the results. The physics side covers the same run in short windows: for
-// each window a fresh level plays the game up to the window's first frame (untimed), so its world
-// holds the bodies, joints and contacts the level has there, and then only its world is stepped,
-// for as many fixed steps as the game took in that window. The level repeats itself exactly from
-// the same seed, so both sides see the same run.
+// flight, the rest and the results panel. The physics side covers the same run in short windows:
+// for each window a fresh level plays the game up to the window's first frame (untimed), so its
+// world holds the bodies, joints and contacts the level has there, and then only its world is
+// stepped, for as many fixed steps as the game took in that window. The level repeats itself
+// exactly from the same seed, so both sides see the same run.
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
@@ -28,14 +28,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/GameController.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace {
 
 constexpr float frameDelta = 1.0f / 60.0f;
-constexpr int runFrames = 600;    // ten seconds from the gas press: the results show at ~545
 constexpr int windowFrames = 20;  // short, so the world stepped alone keeps close to the run
-constexpr int windowCount = runFrames / windowFrames;
+// The run lasts until the results panel shows, and a second more; a run that never gets there
+// stops after a minute.
+constexpr int framesAfterResults = 60;
+constexpr int maximumFrames = 3600;
 constexpr int passes = 7;
 
 // Lays out and animates like the real one but draws nothing.
@@ -88,19 +91,30 @@ const std::vector<long>& StepsPerWindow() {
     static const std::vector<long> steps = [] {
         std::vector<long> out;
         Level level;
-        for (int w = 0; w < windowCount; ++w) {
+        int shown = -1;  // frames played when the results showed
+        for (int played = 0; played < maximumFrames; played += windowFrames) {
+            if (shown >= 0 && played >= shown + framesAfterResults) break;
             const long before = level.World().StepCount();
             level.Play(windowFrames);
             out.push_back(level.World().StepCount() - before);
+            const game::GameController* controller = game::GameController::instance.Get();
+            if (shown < 0 && controller != nullptr &&
+                controller->gameState() == game::GameState::after_gameplay) {
+                shown = played + windowFrames;
+            }
         }
         return out;
     }();
     return steps;
 }
 
+int WindowCount() {
+    return static_cast<int>(StepsPerWindow().size());
+}
+
 void ReportFramesPerSecond(benchmark::State& state) {
-    state.counters["frames_per_s"] =
-        benchmark::Counter(runFrames, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_s"] = benchmark::Counter(
+        WindowCount() * windowFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_LevelFrames(benchmark::State& state) {
@@ -110,7 +124,7 @@ void BM_LevelFrames(benchmark::State& state) {
         auto level = std::make_unique<Level>();
         std::vector<long> steps;
         state.ResumeTiming();
-        for (int w = 0; w < windowCount; ++w) {
+        for (int w = 0; w < WindowCount(); ++w) {
             const long before = level->World().StepCount();
             level->Play(windowFrames);
             steps.push_back(level->World().StepCount() - before);
@@ -128,7 +142,7 @@ void BM_LevelFrames(benchmark::State& state) {
 void BM_PhysicsAlone(benchmark::State& state) {
     const std::vector<long>& steps = StepsPerWindow();
     for (auto _ : state) {
-        for (int w = 0; w < windowCount; ++w) {
+        for (int w = 0; w < WindowCount(); ++w) {
             state.PauseTiming();
             auto level = std::make_unique<Level>();
             level->Play(w * windowFrames);
