@@ -8,6 +8,10 @@ class Engine;
 
 namespace app {
 
+// Frames a played level may take when no limit is given: 90 s, past the minute of game time a
+// run may last plus its slow motion.
+inline constexpr int autoplayFrameLimit = 90 * 60;
+
 struct HeadlessOptions {
     std::string scene;  // build index or name; empty: the first scene of the build list
     int frames = 600;

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
-    cli.add_option("--frames", options.frames, "Frames to run headless")
-        ->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless")
+                       ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     engine::LaunchArguments::Set(cli.remaining());
 
+    // A played level runs to its results (which stop it) unless a limit is given: a run may
+    // take up to a minute of game time, and its slow motion adds frames.
+    if (options.autoplay && frames->count() == 0) options.frames = app::autoplayFrameLimit;
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     if (checkContent) {
         const std::string fault = engine::SceneLoader::CheckAllContent();
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
         if (options.scene.empty()) {
             options.scene = "1";
             options.autoplay = true;
-            options.frames = std::max(options.frames, 3600);
+            options.frames = std::max(options.frames, app::autoplayFrameLimit);
         }
     }
     if (headless) return app::RunHeadless(options);

@@ -1,12 +1,21 @@
-// Level 0 headless: a whole game frame (logic, physics and animation, nothing drawn) against its
-// physics world stepped alone, in the same run. Each side plays the level from its gas press for
-// the same frames; the physics side then steps its world alone for as many fixed steps as the
-// game side took. Prints "level ratio <game frames' time over the physics steps' time>".
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+// Level 0 headless: its game frames (logic, physics and animation, nothing drawn) against its
+// physics world stepped alone, in the same run. Prints "level ratio <the frames' time over the
+// physics steps' time>".
+//
+// The game side plays the run from the gas press: the ride, the throw under slow motion, the
+// flight, the rest and the results panel. The physics side covers the same run in short windows:
+// for each window a fresh level plays the game up to the window's first frame (untimed), so its
+// world holds the bodies, joints and contacts the level has there, and then only its world is
+// stepped, for as many fixed steps as the game took in that window. The level repeats itself
+// exactly from the same seed, so both sides see the same run.
+#include <benchmark/benchmark.h>
+
+#include "BenchRatio.h"
+
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -15,14 +24,22 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/GameController.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr float frameDelta = 1.0f / 60.0f;
+constexpr int windowFrames = 20;  // short, so the world stepped alone keeps close to the run
+// The run lasts until the results panel shows, and a second more; a run that never gets there
+// stops after a minute.
+constexpr int framesAfterResults = 60;
+constexpr int maximumFrames = 3600;
+constexpr int passes = 7;
 
 // Lays out and animates like the real one but draws nothing.
 class UndrawnRenderer : public engine::Renderer {
@@ -30,25 +47,34 @@ public:
     void Render() override {}
 };
 
+std::filesystem::path DataDir() {
+    return std::filesystem::temp_directory_path() / "wreckway-bench-level";
+}
+
 struct Level {
     engine::Engine engine;
 
     Level() {
+        // Every run starts from a fresh install, so every run is the same.
+        std::filesystem::remove_all(DataDir());
+        engine::Preferences::Reload();
         engine.SetSystem(
             std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
         engine.SetSystem<engine::Renderer>(std::make_unique<UndrawnRenderer>());
         engine::Random::InitState(1);
         engine::SceneLoader::InstallBuildList(engine);
         engine.LoadSceneNow(1);
-    }
-    // Frames up to and past the gas press, which starts the run.
-    void StartRun() {
-        for (int i = 0; i < 10; ++i)
-            engine.Frame(1.0f / 60.0f);
+        // Frames up to and past the gas press, which starts the run.
+        Play(10);
         Gas(engine::PointerPhase::down);
-        engine.Frame(1.0f / 60.0f);
+        Play(1);
         Gas(engine::PointerPhase::up);
-        engine.Frame(1.0f / 60.0f);
+        Play(1);
+    }
+    engine::PhysicsWorld& World() { return engine.GetSystem<engine::PhysicsWorld>(); }
+    void Play(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine.Frame(frameDelta);
     }
     static void Gas(engine::PointerPhase phase) {
         game::InGameCanvas* canvas = game::InGameCanvas::instance.Get();
@@ -60,48 +86,94 @@ struct Level {
     }
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// The fixed steps the run takes in each window (slow motion takes fewer), from one untimed run.
+const std::vector<long>& StepsPerWindow() {
+    static const std::vector<long> steps = [] {
+        std::vector<long> out;
+        Level level;
+        int shown = -1;  // frames played when the results showed
+        for (int played = 0; played < maximumFrames; played += windowFrames) {
+            if (shown >= 0 && played >= shown + framesAfterResults) break;
+            const long before = level.World().StepCount();
+            level.Play(windowFrames);
+            out.push_back(level.World().StepCount() - before);
+            const game::GameController* controller = game::GameController::instance.Get();
+            if (shown < 0 && controller != nullptr &&
+                controller->gameState() == game::GameState::after_gameplay) {
+                shown = played + windowFrames;
+            }
+        }
+        return out;
+    }();
+    return steps;
+}
+
+int WindowCount() {
+    return static_cast<int>(StepsPerWindow().size());
+}
+
+void ReportFramesPerSecond(benchmark::State& state) {
+    state.counters["frames_per_s"] = benchmark::Counter(
+        WindowCount() * windowFrames, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_LevelFrames(benchmark::State& state) {
+    const std::vector<long>& expected = StepsPerWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto level = std::make_unique<Level>();
+        std::vector<long> steps;
+        state.ResumeTiming();
+        for (int w = 0; w < WindowCount(); ++w) {
+            const long before = level->World().StepCount();
+            level->Play(windowFrames);
+            steps.push_back(level->World().StepCount() - before);
+        }
+        state.PauseTiming();
+        level.reset();
+        if (steps != expected) {
+            state.SkipWithError("the run did not repeat itself: the sides would not compare");
+        }
+        state.ResumeTiming();
+    }
+    ReportFramesPerSecond(state);
+}
+
+void BM_PhysicsAlone(benchmark::State& state) {
+    const std::vector<long>& steps = StepsPerWindow();
+    for (auto _ : state) {
+        for (int w = 0; w < WindowCount(); ++w) {
+            state.PauseTiming();
+            auto level = std::make_unique<Level>();
+            level->Play(w * windowFrames);
+            engine::PhysicsWorld& world = level->World();
+            state.ResumeTiming();
+            for (long i = 0; i < steps[static_cast<size_t>(w)]; ++i)
+                world.FixedStep(engine::Time::FixedDeltaTime());
+            state.PauseTiming();
+            level.reset();
+            state.ResumeTiming();
+        }
+    }
+    ReportFramesPerSecond(state);
 }
 
 }  // namespace
 
-int main() {
-    engine::DataFolder::Set(
-        (std::filesystem::temp_directory_path() / "wreckway-bench-level").string());
-    constexpr int frames = 600;  // ten seconds of the run: the ride, the throw and the tumble
-    std::vector<double> game;
-    std::vector<double> physics;
-    for (int run = 0; run < 5; ++run) {
-        long steps = 0;
-        {
-            Level level;
-            level.StartRun();
-            auto& world = level.engine.GetSystem<engine::PhysicsWorld>();
-            const long before = world.StepCount();
-            const auto t0 = Clock::now();
-            for (int i = 0; i < frames; ++i)
-                level.engine.Frame(1.0f / 60.0f);
-            game.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            steps = world.StepCount() - before;
+int main(int argc, char** argv) {
+    engine::DataFolder::Set(DataDir().string());
+    // One iteration is the whole run on each side. The machine is shared: the sides take turns,
+    // so a busy spell slows both, and the fastest pass of each is compared.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (auto [name, side] : {std::pair{"BM_LevelFrames", &BM_LevelFrames},
+                                  std::pair{"BM_PhysicsAlone", &BM_PhysicsAlone}}) {
+            benchmark::RegisterBenchmark(
+                (std::string(name) + "/pass:" + std::to_string(pass)).c_str(), side)
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
         }
-        {
-            Level level;
-            level.StartRun();
-            auto& world = level.engine.GetSystem<engine::PhysicsWorld>();
-            const auto t0 = Clock::now();
-            for (long i = 0; i < steps; ++i)
-                world.FixedStep(engine::Time::FixedDeltaTime());
-            physics.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-        }
-        std::printf("run %d: %d frames in %.3f s, %ld physics steps alone in %.3f s\n", run, frames,
-                    game.back(), steps, physics.back());
     }
-    const double g = Median(game);
-    const double p = Median(physics);
-    std::printf("game frames per second %.0f, physics-alone frames per second %.0f\n", frames / g,
-                frames / p);
-    std::printf("level ratio %.2f\n", g / p);
-    return 0;
+    return bench::RunAndPrintRatio(argc, argv, "level", "BM_LevelFrames", "BM_PhysicsAlone",
+                                   bench::Pick::fastest);
 }

@@ -7,6 +7,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 GROUND_LAYER = 8
+RIDER_LAYER = 9
+VEHICLE_LAYER = 11
 PPU = 20  # art pixels per world unit
 
 # The slope's unit mesh is this tall, so its world height is 10 x the ramp's height factor.
@@ -14,7 +16,10 @@ SLOPE_UNIT_HEIGHT = round(10.0 / 0.4229065, 4)
 SLOPE_RUN = 24.0     # horizontal length of the incline
 SLOPE_TOP = 5.0      # flat top where the vehicle spawns
 SLOPE_FOOT_X = -0.8  # the incline meets the ground at the barrier's foot
-ZONE_LINE_X = 2.0    # past the barrier: the wheels tear off first, then the rider crosses
+# The zone line stands past the barrier, so the rider crosses it in flight. Crossing it lets the
+# rider go and takes every wheel off; a line before the barrier would do that before a wheel
+# met the barrier, and the throw along the arrow would never come.
+ZONE_LINE_X = 2.0
 
 
 def write(path, text):
@@ -56,6 +61,13 @@ def art():
         '<rect width="400" height="8" fill="#386641"/>'
         '<g fill="#7f5539">' + "".join(
             f'<circle cx="{x}" cy="{22 + (x * 7) % 12}" r="3"/>' for x in range(15, 400, 37)) +
+        '</g>'), (0.5, 1.0))
+    # Earth under the ground strip, deep enough for the widest shot.
+    sprite("Earth", 400, 200, (
+        '<rect width="400" height="200" fill="#9c6644"/>'
+        '<g fill="#7f5539">' + "".join(
+            f'<circle cx="{x}" cy="{20 + (x * 13) % 170}" r="{3 + x % 3}"/>'
+            for x in range(11, 400, 23)) +
         '</g>'), (0.5, 1.0))
     # The ramp's side: planks over a frame, drawn on the slope's unit shape.
     w = int((SLOPE_RUN + SLOPE_TOP) * PPU)
@@ -123,9 +135,18 @@ def level0():
         for x in range(-60, 420, 40)]
     ground_art = [{"name": "Art", "position": [x, 0, 0], "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/Level/Ground", "sortingOrder": -50}]}
+        for x in range(-60, 420, 20)] + [
+        {"name": "Earth", "position": [x, -2, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Earth", "sortingOrder": -51}]}
         for x in range(-60, 420, 20)]
     modifiers = [1.0] + [round(1.0 + 0.15 * i, 2) for i in range(1, 20)]
+    # Riders and their vehicles pass through each other; everything else collides.
+    masks = [0xFFFFFFFF] * 12
+    masks[RIDER_LAYER] &= ~(1 << VEHICLE_LAYER)
+    masks[VEHICLE_LAYER] &= ~(1 << RIDER_LAYER)
     objects = [
+        {"name": "Physics", "components": [
+            {"type": "PhysicsSettings", "layerCollisionMasks": masks}]},
         {"name": "Game Controller", "id": "controller", "components": [
             {"type": "GameController", "cam": ref("camera"), "dismountArrow": ref("arrow"),
              "mapManager": ref("map"), "vehicleManager": ref("vehicles"),
@@ -138,9 +159,9 @@ def level0():
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
              "rampBarrier": ref("barrier")}]},
         {"name": "Level0Goal", "components": [
-            {"type": "Level0GoalManager", "targetDistance": 15,
+            {"type": "Level0GoalManager", "targetDistance": 18,
              "goal": {"goalName": "Level0Goal", "goalReward": 100,
-                      "goalDisplayName": "Fly 15 m"}}]},
+                      "goalDisplayName": "Fly 18 m"}}]},
         {"name": "Map", "id": "map", "components": [
             {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
              "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),
@@ -148,8 +169,8 @@ def level0():
              "zoneEnterLine": ref("zoneLine")}],
          "children": [
             {"name": "Ramp", "id": "ramp", "components": [
-                {"type": "Ramp", "minSlopeHeight": 0.6, "maxSlopeHeight": 1.4,
-                 "barrierRelativeHeight": -0.2, "rampSlope": ref("slope"),
+                {"type": "Ramp", "minSlopeHeight": 0.9, "maxSlopeHeight": 1.1,
+                 "barrierRelativeHeight": -0.7, "rampSlope": ref("slope"),
                  "rampBarrier": ref("barrier"), "rampBarrierSprite": ref("barrierArt"),
                  "rampBarrierCollider": ref("barrier"),
                  "slopeOriginalSize": [0.4229065, 0.4229065, 0.4229065]}],
@@ -195,6 +216,10 @@ def level0():
              "tempFollowCurve": [[0, 0], [1, 1]],
              "states": [{"center": [-14, 7, 0], "size": 11}],
              "defaultTransition": {"time": 0.6},
+             # The opening shot of a run: a wide look ahead of the vehicle down the ramp.
+             "defaultTempFollows": [{
+                 "targetCamSize": 10, "offset": [5.73, 0, 0], "delayBeforeFollow": 0,
+                 "inTransitionTime": 1.5, "followTime": 2, "outTransitionTime": 1}],
              "afterEnterZoneFollowSettings": {
                  "targetCamSize": 9, "offset": [3, 2, 0], "inTransitionTime": 0.4,
                  "followTime": 3.4e38, "outTransitionTime": 0.5}}],

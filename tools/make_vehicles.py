@@ -142,6 +142,30 @@ def flame():
             "sortingOrder": -22, "randomSeed": 7}
 
 
+# The rider holds on to a seat frame of its own that slides along the chassis on a stiff drive
+# whose force is capped: it carries the rider through every bump of the ride, but when the
+# chassis stops dead at the barrier the rider keeps its speed and is thrown with it.
+MOUNT = {"mass": 2.0, "spring": 20000, "damper": 900, "maximumForce": 700}
+
+
+# A wheel tears off when its travel in one step drops by this much (world units): a dead stop
+# from the ramp's speeds, even when the barrier stops it over two steps.
+BREAK_DELTA = 0.2
+
+
+def rider_mount(parts):
+    locked = "locked"
+    return {"name": "RiderMount", "layer": VEHICLE_LAYER, "components": [
+        {"type": "Rigidbody", "mass": MOUNT["mass"], "constraints": FROZEN_PLANE,
+         "interpolation": "interpolate", "automaticCenterOfMass": False},
+        {"type": "ConfigurableJoint", "connectedBody": "#vehicle", "axis": [1, 0, 0],
+         "secondaryAxis": [0, 1, 0], "xMotion": "free", "yMotion": locked, "zMotion": locked,
+         "angularXMotion": locked, "angularYMotion": locked, "angularZMotion": locked,
+         "xDrive": {"positionSpring": MOUNT["spring"], "positionDamper": MOUNT["damper"],
+                    "maximumForce": MOUNT["maximumForce"]}}],
+        "children": parts}
+
+
 def vehicle(spec):
     name = spec["name"]
     seat = spec["seat"]
@@ -170,11 +194,13 @@ def vehicle(spec):
             "components": [{"type": "SphereCollider", "radius": round(radius * 0.85, 4),
                             "friction": 0.8}]})
         wheels.append({"physicsWheel": f"#wheel{i}", "wheelCollision": f"#collision{i}",
-                       "useMotor": driven})
+                       "breakVelocityDelta": spec.get("breakDelta", BREAK_DELTA), "useMotor": driven})
     parts = []
+    mount_parts = []
     for part, position in spec["parts"].items():
-        children.append({"name": part, "id": f"part_{part}", "position": r((position[0], position[1], 0))})
+        mount_parts.append({"name": part, "id": f"part_{part}", "position": r((position[0], position[1], 0))})
         parts.append({"name": part, "partObject": f"#part_{part}"})
+    children.append(rider_mount(mount_parts))
     children += [
         {"name": "RootPosition", "id": "rootPosition"},
         {"name": "FollowRoot", "id": "followRoot", "position": r((seat[0], seat[1] + 0.4, 0))},
@@ -247,7 +273,7 @@ def bike():
     wheel_art("BikeWheel", 0.32, "#e04b3a")
     vehicle({"name": "Bike", "seat": seat, "order": -20, "wheelArt": "BikeWheel", "radius": 0.32,
              "mount": -0.1, "travel": 0.2, "spring": 6000, "damper": 450, "grip": 1.6,
-             "wheelMass": 8, "mass": 45, "torque": 170, "topSpeed": 18,
+             "wheelMass": 8, "mass": 45, "torque": 90, "topSpeed": 18,
              "wheels": [("Rear", -0.65, True), ("Front", 0.65, False)],
              "collider": (0.0, 0.12, 1.2, 0.3),
              "parts": {"Seat": seat, "Handlebar": bar, "FootPeg": peg},
@@ -272,7 +298,7 @@ def car():
     wheel_art("CarWheel", 0.3, "#3a7bd5")
     vehicle({"name": "Car", "seat": seat, "order": 20, "wheelArt": "CarWheel", "radius": 0.3,
              "mount": -0.12, "travel": 0.2, "spring": 9000, "damper": 650, "grip": 1.6,
-             "wheelMass": 10, "mass": 70, "torque": 220, "topSpeed": 20,
+             "wheelMass": 10, "mass": 70, "torque": 110, "topSpeed": 20,
              "wheels": [("Rear", -0.75, True), ("Front", 0.75, True)],
              "collider": (0.0, 0.2, 2.0, 0.5),
              "parts": {"Seat": seat, "SteeringWheel": wheel, "Pedals": pedal},
@@ -283,14 +309,18 @@ def car():
 
 
 def cart():
-    front, back = (0.2, 0.32), (-0.55, 0.32)
+    # The riders sit well behind the nose, so the driver's feet are not the first thing at the
+    # barrier.
+    front, back = (-0.05, 0.45), (-0.75, 0.45)
     o = limb_offsets("car")
     bar, pedal = add(front, o["rhand"]), add(front, o["rfoot"])
     grip, footrest = add(back, o["rhand"]), add(back, o["rfoot"])
     c = Canvas(-1.15, -0.25, 1.25, 1.05)
     c.poly([(-1.0, 0.36), (0.55, 0.36), (1.12, 0.12), (1.12, -0.12), (-1.0, -0.12)], "#f2b632")
-    c.poly([(-0.95, 0.36), (-0.95, 0.62), (-0.85, 0.62), (-0.85, 0.36)], SEAT)
-    c.poly([(-0.2, 0.36), (-0.2, 0.56), (-0.1, 0.56), (-0.1, 0.36)], SEAT)
+    c.poly([(back[0] - 0.4, 0.36), (back[0] - 0.4, 0.62), (back[0] - 0.3, 0.62),
+            (back[0] - 0.3, 0.36)], SEAT)
+    c.poly([(front[0] - 0.4, 0.36), (front[0] - 0.4, 0.56), (front[0] - 0.3, 0.56),
+            (front[0] - 0.3, 0.36)], SEAT)
     c.line((grip[0], grip[1]), (grip[0] + 0.05, 0.36), STEEL, 8)
     c.line((bar[0], bar[1]), (bar[0] + 0.1, 0.36), STEEL, 8)
     c.line((bar[0] - 0.08, bar[1]), (bar[0] + 0.08, bar[1]), INK, 12)
@@ -301,7 +331,7 @@ def cart():
     wheel_art("CartWheel", 0.22, "#f2b632")
     vehicle({"name": "Cart", "seat": front, "order": 20, "wheelArt": "CartWheel", "radius": 0.22,
              "mount": -0.12, "travel": 0.15, "spring": 9000, "damper": 650, "grip": 1.5,
-             "wheelMass": 6, "mass": 55, "torque": 150, "topSpeed": 16,
+             "wheelMass": 6, "mass": 55, "torque": 55, "topSpeed": 16,
              "wheels": [("Rear", -0.8, True), ("Front", 0.8, True)],
              "collider": (0.0, 0.12, 2.0, 0.45),
              "parts": {"Seat": front, "Handlebar": bar, "Pedals": pedal,
@@ -329,7 +359,9 @@ def rocket():
     wheel_art("BoardWheel", 0.15, "#4caf7a")
     vehicle({"name": "RocketBoard", "seat": seat, "order": -20, "wheelArt": "BoardWheel",
              "radius": 0.15, "mount": -0.08, "travel": 0.12, "spring": 5000, "damper": 380,
-             "grip": 1.6, "wheelMass": 4, "mass": 35, "torque": 140, "topSpeed": 22,
+             "grip": 1.6, "wheelMass": 4, "mass": 35, "torque": 45, "topSpeed": 22,
+             # Small wheels meet the barrier low and stop over two steps: a smaller drop tears.
+             "breakDelta": 0.17,
              "wheels": [("Rear", -0.5, True), ("Front", 0.5, True)],
              "collider": (0.0, 0.0, 1.5, 0.12),
              "parts": {"Seat": seat, "Mast": mast, "Deck": (0.0, deck + 0.11)},

@@ -35,6 +35,7 @@ Engine::~Engine() {
     // Objects go before the systems they registered with.
     objects.clear();
     orderedSystems.clear();
+    ++systemsChanges;
     systems.clear();
     current = previous;
     Time::state = previous ? &previous->time : nullptr;
@@ -55,7 +56,10 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
             std::remove(orderedSystems.begin(), orderedSystems.end(), old->second.get()),
             orderedSystems.end());
     }
+    // Counted before and after: the old one's destruction may look systems up.
+    ++systemsChanges;
     systems[type] = std::move(system);
+    ++systemsChanges;
     orderedSystems.push_back(raw);
     std::stable_sort(orderedSystems.begin(), orderedSystems.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
@@ -210,12 +214,14 @@ GameObject* Engine::CreateObject(std::string name, Scene& scene) {
     scene.roots.push_back(raw);
     if (!scene.IsTemplateStore()) {
         components.push_back(raw->transform);
+        NoteTreeChanged();
     }
     return raw;
 }
 
 void Engine::OnAttached(Component& component) {
     components.push_back(&component);
+    NoteTreeChanged();
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (behaviour == nullptr) return;
     ListBehaviour(*behaviour);
@@ -231,6 +237,7 @@ void Engine::OnAttached(Component& component) {
 }
 
 void Engine::RegisterTree(GameObject& object) {
+    NoteTreeChanged();
     PreOrder(object, [this](GameObject& go) {
         for (auto& c : go.components) {
             components.push_back(c.get());
@@ -240,6 +247,7 @@ void Engine::RegisterTree(GameObject& object) {
 }
 
 void Engine::ActivateTree(GameObject& object) {
+    NoteActivationChanged();
     Ref<GameObject> self(&object);
     for (size_t i = 0; i < object.components.size() && self; ++i) {
         auto* b = dynamic_cast<Behaviour*>(object.components[i].get());
@@ -265,6 +273,7 @@ void Engine::ActivateTree(GameObject& object) {
 }
 
 void Engine::DeactivateTree(GameObject& object) {
+    NoteActivationChanged();
     for (size_t i = 0; i < object.components.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(object.components[i].get());
         if (b == nullptr) continue;
@@ -323,6 +332,7 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::ForgetComponent(Component& component) {
+    NoteTreeChanged();
     auto it = std::find(components.begin(), components.end(), &component);
     if (it != components.end()) *it = nullptr;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,17 +56,27 @@ public:
     // Systems, created on first use and kept for the engine's life.
     template <class S>
     S& GetSystem() {
-        auto it = systems.find(std::type_index(typeid(S)));
-        if (it != systems.end()) return static_cast<S&>(*it->second);
+        if (S* found = FindSystem<S>()) return *found;
         auto system = std::make_unique<S>();
         S& ref = *system;
         AddSystem(std::type_index(typeid(S)), std::move(system));
         return ref;
     }
+    // Systems are reached many times a frame: the answer is kept per type until a system is
+    // added or replaced in any engine.
     template <class S>
     S* FindSystem() {
+        struct Kept {
+            std::uint64_t engine = 0;
+            std::uint64_t changes = 0;
+            S* system = nullptr;
+        };
+        static Kept kept;
+        if (kept.engine == serial && kept.changes == systemsChanges) return kept.system;
         auto it = systems.find(std::type_index(typeid(S)));
-        return it == systems.end() ? nullptr : static_cast<S*>(it->second.get());
+        kept = {serial, systemsChanges,
+                it == systems.end() ? nullptr : static_cast<S*>(it->second.get())};
+        return kept.system;
     }
     template <class S>
     void SetSystem(std::unique_ptr<S> system) {
@@ -104,29 +115,32 @@ public:
     bool IsPlaying() const { return playing; }
     void SetPlaying(bool value) { playing = value; }
 
-    // Active components of a type, in creation order.
+    // Active components of a type, in creation order. The answer is kept until a component is
+    // added or removed or an object is activated or deactivated, in any engine: services looked up
+    // every frame cost a pass over what they found, not over every component.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<void*>& found = Found<T>(includeInactive);
         std::vector<T*> out;
-        for (Component* c : components) {
-            if (c == nullptr) continue;
-            T* t = dynamic_cast<T*>(c);
-            if (t == nullptr) continue;
-            if (!includeInactive && !IsComponentActive(*c)) continue;
-            out.push_back(t);
-        }
+        out.reserve(found.size());
+        for (void* t : found)
+            out.push_back(static_cast<T*>(t));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components) {
-            if (c == nullptr) continue;
-            T* t = dynamic_cast<T*>(c);
-            if (t != nullptr && (includeInactive || IsComponentActive(*c))) return t;
-        }
-        return nullptr;
+        const std::vector<void*>& found = Found<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     std::vector<GameObject*> AllObjects() const;
+
+    // Counts of changes to the object trees of every engine, for answers kept between searches:
+    // components added or removed and objects reparented or reordered (the trees' shape), and
+    // objects activated or deactivated.
+    static std::uint64_t TreeChanges() { return treeChanges; }
+    static std::uint64_t ActivationChanges() { return activationChanges; }
+    static void NoteTreeChanged() { ++treeChanges; }
+    static void NoteActivationChanged() { ++activationChanges; }
 
     // Hooks called by the object model.
     void OnAttached(Component& component);
@@ -137,6 +151,34 @@ public:
 private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     static bool IsComponentActive(const Component& c);
+    // The components of type T (as T*), kept with the engine and the counts of changes they were
+    // found at.
+    template <class T>
+    const std::vector<void*>& Found(bool includeInactive) const {
+        struct Kept {
+            std::uint64_t engine = 0;
+            std::uint64_t tree = 0;
+            std::uint64_t activation = 0;
+            std::vector<void*> found;
+        };
+        static Kept kept[2];
+        Kept& k = kept[includeInactive ? 1 : 0];
+        if (k.engine == serial && k.tree == treeChanges && k.activation == activationChanges) {
+            return k.found;
+        }
+        k.engine = serial;
+        k.tree = treeChanges;
+        k.activation = activationChanges;
+        k.found.clear();
+        for (Component* c : components) {
+            if (c == nullptr) continue;
+            T* t = dynamic_cast<T*>(c);
+            if (t == nullptr) continue;
+            if (!includeInactive && !IsComponentActive(*c)) continue;
+            k.found.push_back(t);
+        }
+        return k.found;
+    }
     void RunFixedSteps();
     void RunStarts();
     template <class F>
@@ -176,6 +218,12 @@ private:
     std::vector<SceneEntry> buildList;
     SceneBuilder sceneBuilder;
     int pendingLoad = -1;
+
+    static inline std::uint64_t systemsChanges = 0;
+    static inline std::uint64_t treeChanges = 0;
+    static inline std::uint64_t activationChanges = 0;
+    static inline std::uint64_t engineCount = 0;
+    const std::uint64_t serial = ++engineCount;
 
     bool playing = true;
     bool paused = false;

@@ -147,6 +147,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self.scene = nullptr;
     }
     parent = newParent;
+    Engine::NoteTreeChanged();
     if (parent) {
         parent->children.push_back(this);
     } else if (newScene) {
@@ -225,6 +226,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    Engine::NoteTreeChanged();
 }
 
 }  // namespace engine

@@ -45,7 +45,10 @@ Vector3 EulerAngles(const Quaternion& q) {
 }
 
 float EulerZ(const Quaternion& q) {
-    return EulerAngles(q).z;
+    // The Z angle of EulerAngles from the same terms, without working out X and Y.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float z = std::abs(-m[2][1]) < 0.99999f ? std::atan2(m[0][1], m[1][1]) : 0.0f;
+    return Wrap360(glm::degrees(z));
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {

@@ -8,6 +8,10 @@ namespace engine {
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<physics_detail::WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::BeginFrame() {
+    impl->RestoreSteppedPoses();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     impl->Step(dt);
 }

@@ -19,9 +19,13 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    // Bodies drawn interpolated go back to the pose of their last step, so the frame's steps and
+    // every per-step hook see the pose physics holds.
+    void BeginFrame() override;
     void FixedStep(float dt) override;
     // Bodies with interpolation show a pose between their last two steps (or ahead of the last
-    // one) for the frame being drawn.
+    // one) for the frame being drawn: from here until the next frame begins, their transforms
+    // hold that drawn pose.
     void Animate(float dt) override;
 
     // The current engine's world; Find does not create one.

@@ -51,7 +51,9 @@ public:
     void ResetCenterOfMass();
     Vector3 WorldCenterOfMass() const;
 
-    // The body's pose (the object's pose as physics sees it).
+    // The body's pose as physics holds it. The object's transform holds the same pose, except
+    // that an interpolated body's transform shows a pose between its last two steps from the
+    // frame's animation pass until the next frame begins.
     Vector3 Position() const;
     Quaternion Rotation() const;
     // Teleports the body.

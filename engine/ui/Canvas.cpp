@@ -77,10 +77,17 @@ void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
 }
 }  // namespace
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-    std::vector<Graphic*> out;
-    if (GetGameObject().ActiveInHierarchy()) CollectGraphics(GetGameObject(), out);
-    return out;
+const std::vector<Graphic*>& Canvas::GraphicsInDrawOrder() const {
+    if (kept.made && kept.treeChanges == Engine::TreeChanges() &&
+        kept.activationChanges == Engine::ActivationChanges()) {
+        return kept.graphics;
+    }
+    kept.graphics.clear();
+    if (GetGameObject().ActiveInHierarchy()) CollectGraphics(GetGameObject(), kept.graphics);
+    kept.made = true;
+    kept.treeChanges = Engine::TreeChanges();
+    kept.activationChanges = Engine::ActivationChanges();
+    return kept.graphics;
 }
 
 void CanvasScaler::Awake() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -33,8 +35,9 @@ public:
     float ScaleFactor() const;
     // The canvas's size in canvas units: the screen divided by the scale factor.
     Vector2 Size() const;
-    // The graphics of the canvas's active objects in draw order.
-    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // The graphics of the canvas's active objects in draw order; kept until an object tree
+    // changes shape or an object is activated or deactivated.
+    const std::vector<Graphic*>& GraphicsInDrawOrder() const;
     // The interface service of the canvas's engine.
     UISystem& System() const { return *system; }
 
@@ -42,6 +45,13 @@ private:
     friend class CanvasScaler;
     UISystem* system = nullptr;
     CanvasScaler* scaler = nullptr;
+    struct KeptGraphics {
+        bool made = false;
+        std::uint64_t treeChanges = 0;
+        std::uint64_t activationChanges = 0;
+        std::vector<Graphic*> graphics;
+    };
+    mutable KeptGraphics kept;
 };
 
 enum class CanvasScaleMode { constant_pixel_size, scale_with_screen_size };

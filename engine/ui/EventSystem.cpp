@@ -90,7 +90,7 @@ EventSystem& EventSystem::Current() {
 GameObject* EventSystem::Raycast(Vector2 screenPosition) const {
     const std::vector<Canvas*> canvases = UISystem::Current().CanvasesInDrawOrder();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+        const std::vector<Graphic*>& graphics = (*c)->GraphicsInDrawOrder();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic& graphic = **g;
             if (!graphic.raycastTarget || !graphic.IsActiveAndEnabled()) continue;

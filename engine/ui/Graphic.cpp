@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawList.h"
 #include "engine/time/Time.h"
@@ -40,10 +41,12 @@ void Forget(std::vector<T*>& list, const T* item) {
 void Graphic::Awake() {
     rect.Reset(&RectTransform::Of(GetGameObject()));
     rect->GetParts().graphics.push_back(this);
+    Engine::NoteTreeChanged();  // what the canvases keep of their graphics
 }
 
 void Graphic::OnDestroy() {
     if (rect) Forget(rect->GetParts().graphics, static_cast<const Graphic*>(this));
+    Engine::NoteTreeChanged();
 }
 
 void Graphic::SetAlpha(float alpha) {

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/content/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -13,19 +14,34 @@ namespace engine {
 void RectTransform::Describe(FieldBuilder<Component>& f) {
     f.Property<RectTransform, Vector2>(
         "anchorMin", [](const RectTransform& r) { return r.anchorMin; },
-        [](RectTransform& r, const Vector2& v) { r.anchorMin = v; });
+        [](RectTransform& r, const Vector2& v) {
+            r.anchorMin = v;
+            ++fieldWrites;
+        });
     f.Property<RectTransform, Vector2>(
         "anchorMax", [](const RectTransform& r) { return r.anchorMax; },
-        [](RectTransform& r, const Vector2& v) { r.anchorMax = v; });
+        [](RectTransform& r, const Vector2& v) {
+            r.anchorMax = v;
+            ++fieldWrites;
+        });
     f.Property<RectTransform, Vector2>(
         "pivot", [](const RectTransform& r) { return r.pivot; },
-        [](RectTransform& r, const Vector2& v) { r.pivot = v; });
+        [](RectTransform& r, const Vector2& v) {
+            r.pivot = v;
+            ++fieldWrites;
+        });
     f.Property<RectTransform, Vector2>(
         "anchoredPosition", [](const RectTransform& r) { return r.AnchoredPosition(); },
-        [](RectTransform& r, const Vector2& v) { r.anchoredPosition = v; });
+        [](RectTransform& r, const Vector2& v) {
+            r.anchoredPosition = v;
+            ++fieldWrites;
+        });
     f.Property<RectTransform, Vector2>(
         "sizeDelta", [](const RectTransform& r) { return r.sizeDelta; },
-        [](RectTransform& r, const Vector2& v) { r.sizeDelta = v; });
+        [](RectTransform& r, const Vector2& v) {
+            r.sizeDelta = v;
+            ++fieldWrites;
+        });
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {
@@ -151,25 +167,84 @@ void RectTransform::ApplyLayout() {
         Transform& t = GetTransform();
         const Vector2 screen = canvas->System().ScreenSize();
         const float scale = canvas->ScaleFactor();
+        const Rect rect = RootCanvasRect();
+        if (plan && plan->Covers(t, screen, scale, rect)) return;
         t.SetPosition(Vector3(screen * 0.5f, 0.0f));
         t.SetRotation(IdentityRotation());
         t.SetLocalScale(Vector3(scale, scale, 1.0f));
-        ApplyChildren(t, RootCanvasRect());
+        ApplyPlanned(rect);
+        plan->Record(t, screen, scale, rect);
         return;
     }
     ApplyTree(ParentRect());
 }
 
 void RectTransform::ApplyTree(const Rect& parentRect) {
+    ApplyChildren(GetTransform(), ApplyOne(parentRect));
+}
+
+Rect RectTransform::ApplyOne(const Rect& parentRect) {
     AbsorbTransformEdit();
     Transform& t = GetTransform();
     const Vector2 local = LayoutLocalPosition(parentRect);
     t.SetLocalPosition(Vector3(local, t.LocalPosition().z));
     appliedLocal = local;
     hasApplied = true;
-
     const Vector2 size = parentRect.size * (anchorMax - anchorMin) + sizeDelta;
-    ApplyChildren(t, Rect{-pivot * size, size});
+    return Rect{-pivot * size, size};
+}
+
+// The same walk as ApplyChildren, written down as steps.
+void RectTransform::PlanChildren(const Transform& parent, int within,
+                                 std::vector<LayoutStep>& out) {
+    for (Transform* child : parent.Children()) {
+        if (auto* r = RectTransform::Find(child->GetGameObject())) {
+            out.push_back({r, within});
+            PlanChildren(*child, static_cast<int>(out.size()) + 1, out);
+        } else {
+            PlanChildren(*child, 0, out);
+        }
+    }
+}
+
+// The elements' positions follow from the tree's shape, their layout fields and the screen alone:
+// a position written by other code is what the next pass would give back, and the setters lay
+// out their element's subtree at once. Only those inputs are compared.
+bool RectTransform::LayoutPlan::Covers(const Transform& root, Vector2 screen, float scale,
+                                       const Rect& rect) const {
+    return made && treeChanges == Engine::TreeChanges() &&
+           fieldWrites == RectTransform::fieldWrites && screen == laidScreen &&
+           scale == laidScale && rect == laidRect && root.LocalPosition() == rootPosition &&
+           root.LocalRotation() == rootRotation && root.LocalScale() == rootScale;
+}
+
+void RectTransform::LayoutPlan::Record(const Transform& root, Vector2 screen, float scale,
+                                       const Rect& rect) {
+    laidScreen = screen;
+    laidScale = scale;
+    laidRect = rect;
+    rootPosition = root.LocalPosition();
+    rootRotation = root.LocalRotation();
+    rootScale = root.LocalScale();
+}
+
+void RectTransform::ApplyPlanned(const Rect& rootRect) {
+    if (!plan) plan = std::make_unique<LayoutPlan>();
+    LayoutPlan& p = *plan;
+    if (!p.made || p.treeChanges != Engine::TreeChanges()) {
+        p.steps.clear();
+        PlanChildren(GetTransform(), 1, p.steps);
+        p.rects.resize(p.steps.size() + 2);
+        p.treeChanges = Engine::TreeChanges();
+        p.made = true;
+    }
+    p.rects[0] = Rect{};
+    p.rects[1] = rootRect;
+    p.fieldWrites = fieldWrites;
+    for (size_t i = 0; i < p.steps.size(); ++i) {
+        const LayoutStep& step = p.steps[i];
+        p.rects[i + 2] = step.rect->ApplyOne(p.rects[static_cast<size_t>(step.within)]);
+    }
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

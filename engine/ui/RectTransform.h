@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -99,6 +101,36 @@ private:
     Vector2 LayoutLocalPosition(const Rect& parentRect) const;
     void AbsorbTransformEdit() const;
     Rect RootCanvasRect() const;
+    // Lays out this element alone; returns the rectangle its children are laid out in.
+    Rect ApplyOne(const Rect& parentRect);
+    void ApplyPlanned(const Rect& rootRect);
+
+    // A root canvas's elements in tree order, each with the rectangle it is laid out in (0: the
+    // empty one below a plain object, 1: the canvas's, i + 2: that of step i). Made again when an
+    // object tree changes shape, so the layout of every frame searches no components; with what
+    // the last pass was made from, so a pass that would change nothing is left out.
+    struct LayoutStep {
+        RectTransform* rect;
+        int within;
+    };
+    struct LayoutPlan {
+        bool made = false;
+        std::uint64_t treeChanges = 0;
+        std::uint64_t fieldWrites = 0;
+        std::vector<LayoutStep> steps;
+        std::vector<Rect> rects;
+        Vector2 laidScreen{0.0f};
+        float laidScale = 0.0f;
+        Rect laidRect;
+        Vector3 rootPosition{0.0f};
+        Quaternion rootRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 rootScale{1.0f};
+        bool Covers(const Transform& root, Vector2 screen, float scale, const Rect& rect) const;
+        void Record(const Transform& root, Vector2 screen, float scale, const Rect& rect);
+    };
+    // Layout fields written without their setters (content, clones, animation), in every engine.
+    static inline std::uint64_t fieldWrites = 0;
+    static void PlanChildren(const Transform& parent, int within, std::vector<LayoutStep>& out);
 
     Vector2 anchorMin{0.5f};
     Vector2 anchorMax{0.5f};
@@ -110,6 +142,7 @@ private:
     mutable Vector2 appliedLocal{0.0f};
     mutable bool hasApplied = false;
     Parts parts;
+    std::unique_ptr<LayoutPlan> plan;  // on root canvases
 };
 
 }  // namespace engine

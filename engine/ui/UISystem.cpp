@@ -47,7 +47,7 @@ std::vector<Canvas*> UISystem::CanvasesInDrawOrder() const {
 
 void UISystem::SyncLayout() {
     for (Canvas* c : CanvasesInDrawOrder()) {
-        if (auto* rect = c->GetComponent<RectTransform>()) rect->ApplyLayout();
+        if (auto* rect = RectTransform::Find(c->GetGameObject())) rect->ApplyLayout();
     }
 }
 

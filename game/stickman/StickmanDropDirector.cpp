@@ -65,7 +65,9 @@ void StickmanDropDirector::Describe(engine::FieldBuilder<engine::Component>& f) 
         .Field("dropHeight", &C::dropHeight)
         .Field("launchSpeed", &C::launchSpeed)
         .Field("launchHeight", &C::launchHeight)
-        .Field("showPose", &C::showPose);
+        .Field("showPose", &C::showPose)
+        .Field("useBuoyancyPhysics", &C::useBuoyancyPhysics)
+        .Field("restDelay", &C::restDelay);
 }
 
 void StickmanDropDirector::Awake() {
@@ -73,6 +75,7 @@ void StickmanDropDirector::Awake() {
     dropHeight = engine::LaunchArguments::GetFloat("drop-height", dropHeight);
     launchSpeed = engine::LaunchArguments::GetFloat("launch-speed", launchSpeed);
     if (auto pose = engine::LaunchArguments::Get("show-pose")) showPose = *pose;
+    restDelay = engine::LaunchArguments::GetFloat("rest-delay", restDelay);
     if (!stickmanTemplate) {
         engine::Log::Error("StickmanDropDirector: no stickman template");
         return;
@@ -82,6 +85,14 @@ void StickmanDropDirector::Awake() {
         engine::Instantiate(*stickmanTemplate, engine::Vector3(0.0f, groundTop + height, 0.0f),
                             engine::IdentityRotation());
     if (stickman != nullptr) player.Reset(stickman->GetComponent<StickmanPlayer>());
+    StickmanPhysicsAnimation* driver = player ? player->physicsAnimationController.Get() : nullptr;
+    if (driver == nullptr) return;
+    if (restDelay >= 0.0f) driver->conditionsDelay = restDelay;
+    StickmanPhysicsController* ragdoll = driver->physicsController.Get();
+    if (useBuoyancyPhysics && ragdoll != nullptr) {
+        ragdoll->useBuoyancyPhysics = true;
+        ragdoll->InitializeBuoyancyPhysics();
+    }
 }
 
 void StickmanDropDirector::OnDestroy() {
@@ -98,9 +109,16 @@ bool StickmanDropDirector::AddFracture() {
 }
 
 void StickmanDropDirector::EndGame() {
+    // Counted before the guard: the stickman must end a run once.
+    ++endGameCalls;
     if (!gameplay) return;
     gameplay = false;
-    restedAt = engine::Time::GameTime();
+    endedAt = engine::Time::GameTime();
+    const StickmanPhysicsAnimation* driver =
+        player ? player->physicsAnimationController.Get() : nullptr;
+    const StickmanPhysicsController* ragdoll = driver ? driver->physicsController.Get() : nullptr;
+    endedInWater = ragdoll != nullptr && ragdoll->isInBuoyancy;
+    if (!endedInWater) restedAt = endedAt;
 }
 
 void StickmanDropDirector::LateUpdate() {
@@ -129,6 +147,7 @@ void StickmanDropDirector::LateUpdate() {
         });
     }
     launched = true;
+    if (ragdoll->isInBuoyancy) enteredWaterAt = ragdoll->lastBuoyancyEnterTime;
     Sample();
 }
 
@@ -148,6 +167,7 @@ void StickmanDropDirector::Sample() {
             if (!std::isfinite(y)) continue;
             lowestLimbY = sampled ? std::min(lowestLimbY, y) : y;
             finalLowest = first ? y : std::min(finalLowest, y);
+            finalHighest = first ? y : std::max(finalHighest, y);
             first = false;
             sampled = true;
         }
@@ -173,6 +193,14 @@ void StickmanDropDirector::Report(nlohmann::json& summary) const {
     summary["max_limit_excess_deg"] = maxLimitExcess;
     summary["lowest_limb_y"] = lowestLimbY;
     summary["final_lowest_limb_y"] = finalLowest;
+    summary["final_highest_limb_y"] = finalHighest;
+    if (useBuoyancyPhysics) {
+        summary["entered_water_at"] =
+            enteredWaterAt ? nlohmann::json(*enteredWaterAt) : nlohmann::json(nullptr);
+        summary["ended_at"] = endedAt ? nlohmann::json(*endedAt) : nlohmann::json(nullptr);
+        summary["ended_in_water"] = endedInWater;
+        summary["end_game_calls"] = endGameCalls;
+    }
     if (const StickmanPlayer* stickman = player.Get()) {
         const StickmanPhysicsAnimation* driver = stickman->physicsAnimationController.Get();
         if (driver != nullptr) {

@@ -38,6 +38,10 @@ void StickmanPhysicsController::Describe(engine::FieldBuilder<engine::Component>
         .Field("jointsAngles", &C::jointsAngles)
         .Field("currentJointGroupID", &C::currentJointGroupID)
         .Field("useBuoyancyPhysics", &C::useBuoyancyPhysics)
+        .Field("buoyancyFactor", &C::buoyancyFactor)
+        .Field("buoyancyDamper", &C::buoyancyDamper)
+        .Field("buoyancySinking", &C::buoyancySinking)
+        .Field("buoyancyCenterOfMass", &C::buoyancyCenterOfMass)
         .Field("doSystem", &C::doSystem)
         .Field("force", &C::force)
         .Field("upwardForce", &C::upwardForce)
@@ -147,10 +151,16 @@ void StickmanPhysicsController::InitializePhysics() {
 }
 
 void StickmanPhysicsController::InitializeBuoyancyPhysics() {
-    // The floating behaviour belongs to the water props; until they exist no limb floats.
-    if (useBuoyancyPhysics) {
-        engine::Log::Warningf("Stickman \"{}\": buoyancy is not available",
-                              GetGameObject().GetName());
+    if (!useBuoyancyPhysics) return;
+    for (const auto& limb : physicsLimbs) {
+        // A limb that floats already (given by content or an earlier call) keeps its own.
+        if (!limb || limb->GetComponent<Buoyancy>() != nullptr) continue;
+        Buoyancy* buoyancy = limb->GetGameObject().AddComponent<Buoyancy>();
+        buoyancy->factor = buoyancyFactor;
+        buoyancy->damper = buoyancyDamper;
+        buoyancy->centerOfMass = buoyancyCenterOfMass;
+        buoyancy->sinking = buoyancySinking;
+        limb->buoyancyComponent.Reset(buoyancy);
     }
 }
 

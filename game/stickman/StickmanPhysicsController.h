@@ -186,6 +186,11 @@ private:
     bool lastCanGrabState = false;
     std::vector<std::pair<engine::Ref<engine::SpriteRenderer>, bool>> cachedGraphicsState;
     bool hasGraphicsCache = false;
+    // Settings of the floating behaviours given to the limbs.
+    float buoyancyFactor = 0.47f;
+    float buoyancyDamper = 0.5f;
+    float buoyancySinking = 0.95f;
+    engine::Vector3 buoyancyCenterOfMass{0.0f};
     bool isGraphicsShown = true;
 };
 

@@ -16,6 +16,7 @@ void StickmanPhysicsLimb::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("collisionDamageModificator", &StickmanPhysicsLimb::collisionDamageModificator)
         .Field("defaultLimbMass", &StickmanPhysicsLimb::defaultLimbMass)
         .Field("igniteParticle", &StickmanPhysicsLimb::igniteParticle)
+        .Field("buoyancyComponent", &StickmanPhysicsLimb::buoyancyComponent)
         .Field("spriteRenderer", &StickmanPhysicsLimb::spriteRenderer)
         .Field("normalLimbColor", &StickmanPhysicsLimb::normalLimbColor);
 }

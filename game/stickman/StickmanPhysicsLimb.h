@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Routine.h"
+#include "game/props/Buoyancy.h"
 #include "game/stickman/IDamageable.h"
 #include "game/stickman/StickmanSkeletonLimb.h"
 
@@ -37,6 +38,8 @@ public:
     float defaultLimbMass = 0.0f;
     engine::Ref<engine::Transform> igniteParticle;
     bool isIgnited = false;
+    // The limb's floating behaviour, given by the ragdoll when its buoyancy physics is on.
+    engine::Ref<Buoyancy> buoyancyComponent;
     engine::RoutineHandle damageColorAnimation;
     engine::RoutineHandle destroyColorAnimation;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
@@ -46,8 +49,11 @@ public:
     void GetCollisionDamage(const CollisionDamageArgs& args) override;
     void GetBulletDamage(const BulletDamageArgs& args) override;
     void GetOtherDamage(const OtherDamageArgs& args) override;
-    // Water is not part of the ragdoll yet: no limb floats.
-    bool isInBuoyancy() const { return false; }
+    // The limb floats in a water volume.
+    bool isInBuoyancy() const {
+        const Buoyancy* buoyancy = buoyancyComponent.Get();
+        return buoyancy != nullptr && buoyancy->triggered;
+    }
 
     // Starts a flash: false (nothing changes) while a flash or a destroy fade runs on the limb.
     bool DamageColorAnimation(engine::Color startColor, engine::Color finalColor,

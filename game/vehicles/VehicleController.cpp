@@ -43,6 +43,10 @@ engine::Vector3 VehicleController::WheelPosition(const engine::WheelCollider& co
     return position;
 }
 
+void VehicleController::Start() {
+    ReleaseOwnBodies();
+}
+
 void VehicleController::Awake() {
     wheelsVelocities.assign(wheels.size(), WheelVelocityInfo{});
     for (size_t i = 0; i < wheels.size(); ++i) {
@@ -50,6 +54,27 @@ void VehicleController::Awake() {
             wheelsVelocities[i].lastPosition = WheelPosition(*wc);
     }
     useSound = engine::Preferences::GetInt(PrefKeys::soundOn, PrefKeys::soundOnDefault) == 1;
+}
+
+void VehicleController::ReleaseOwnBodies() {
+    engine::Transform& chassis = GetTransform();
+    std::vector<engine::Transform*> bodies;
+    for (int i = 0; i < chassis.ChildCount(); ++i) {
+        engine::Transform* child = chassis.GetChild(i);
+        if (child->GetGameObject().GetComponent<engine::Rigidbody>() != nullptr)
+            bodies.push_back(child);
+    }
+    for (engine::Transform* body : bodies) {
+        body->SetParent(nullptr, true);
+        ownBodies.emplace_back(&body->GetGameObject());
+    }
+}
+
+void VehicleController::OnDestroy() {
+    for (const auto& body : ownBodies) {
+        if (body) engine::Object::Destroy(body.Get());
+    }
+    ownBodies.clear();
 }
 
 void VehicleController::VehicleInput(const game::VehicleInput& input) {

@@ -99,10 +99,16 @@ public:
     float CurrentMotorTorque() const { return lastTorque; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // Children that are bodies of their own (a sprung seat frame the rider holds on to) leave
+    // the chassis' hierarchy, so each body is moved by physics alone; they go with the vehicle.
+    void ReleaseOwnBodies();
+    std::vector<engine::Ref<engine::GameObject>> ownBodies;
     static engine::Vector3 WheelPosition(const engine::WheelCollider& collider);
     float lastTorque = 0.0f;
 };

@@ -89,7 +89,13 @@ void VehicleRider::LoadVehiclePose(const VehiclePose& pose) {
     CleanConnectionJoints();
 
     const StickmanPhysicsController* ragdoll = Ragdoll();
-    if (ragdoll == nullptr || !pose.jointConnections) return;
+    if (ragdoll == nullptr) return;
+    // The vehicle is drawn between physics steps; so is its rider, seated and thrown, or the
+    // rider would be drawn up to a step off the seat.
+    for (const auto& limb : ragdoll->physicsLimbs) {
+        if (limb && limb->rb) limb->rb->interpolation = engine::RigidbodyInterpolation::interpolate;
+    }
+    if (!pose.jointConnections) return;
     for (const JointConnection& connection : *pose.jointConnections) {
         StickmanPhysicsLimb* limb = ragdoll->GetLimb(connection.stickmanLimbName);
         const VehiclePart* part = vehicle->GetPart(connection.vehiclePartName);

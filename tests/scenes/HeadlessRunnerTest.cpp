@@ -94,13 +94,14 @@ TEST(HeadlessRunner, CheckContentNamesTheBrokenFile) {
 
 namespace {
 
-// Level 0 played headless: the run's moments come in order, it pays, and a second run on the
-// same saved data starts from the balance the first one left.
+// Level 0 played headless, with no frame limit given: the run plays to its results, its moments
+// come in order, it pays, and a second run on the same saved data starts from the balance the
+// first one left.
 TEST(HeadlessRunner, AutoplayedLevelZeroPaysAndTheNextRunStartsFromTheSavedBalance) {
     const std::string dir =
         ::testing::TempDir() + "wreckway-autoplay-" + std::to_string(::getpid());
     const std::string args =
-        "--headless --scene 1 --autoplay --frames 7200 --dismount-at 2.5 "
+        "--headless --scene 1 --autoplay --dismount-at 2.5 "
         "--dismount-progress 0.5 --data-dir " +
         dir;
     const RunResult first = RunWreckway(args);

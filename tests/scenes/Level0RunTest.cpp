@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -51,6 +53,11 @@ struct RunLog {
     float throwHeading = 0.0f;  // the ragdoll's mean velocity heading just after the throw
     float slowScale = 1.0f;     // the time scale 0.25 s of real time after the throw
     bool shotAfterZone = false;
+    // The foremost wheel's collision object when the first wheel tore.
+    float wheelX = std::numeric_limits<float>::lowest();
+    float barrierFace = 0.0f;
+    bool throwShot = false;  // the camera runs the throw's shot on the ragdoll's chest
+    bool throwShotAtZone = false;
     bool resultsShown = false;
     float endGameTime = 0.0f;
     game::RaceStats stats;
@@ -72,6 +79,19 @@ struct Level0Run {
         auto* rect = control->GetComponent<engine::RectTransform>();
         ASSERT_NE(rect, nullptr);
         engine::EventSystem::Current().InjectPointer(id, phase, rect->ScreenRect().Center());
+    }
+
+    // The camera plays the throw's endless shot on the thrown ragdoll's chest.
+    static bool IsThrowShot(const game::GameController& gc) {
+        const game::CameraFollow& camera = *game::CameraFollow::instance;
+        const auto* spine1 =
+            gc.player->physicsAnimationController->physicsController->GetLimb("spine1");
+        return !camera.IsTempFollowFree() && camera.target() == &spine1->GetLimbTransform() &&
+               camera.currentRunningSettings.target.Get() == &spine1->GetLimbTransform() &&
+               camera.currentRunningSettings.targetCamSize ==
+                   camera.afterEnterZoneFollowSettings.targetCamSize &&
+               camera.currentRunningSettings.followTime ==
+                   camera.afterEnterZoneFollowSettings.followTime;
     }
 
     RunLog Play(const RunInputs& in) {
@@ -108,8 +128,17 @@ struct Level0Run {
             if (log.gameplayFrame < 0 && gc->gameState() == GameState::gameplay)
                 log.gameplayFrame = f;
             if (log.wheelFrame < 0 && gc->vehicleController) {
-                for (const auto& w : gc->vehicleController->wheels)
-                    if (w.detached) log.wheelFrame = f;
+                for (const auto& w : gc->vehicleController->wheels) {
+                    if (!w.detached) continue;
+                    log.wheelFrame = f;
+                    for (const auto& each : gc->vehicleController->wheels)
+                        log.wheelX = std::max(log.wheelX, each.wheelCollision->Position().x);
+                    const engine::Transform& barrier =
+                        *game::MapEditorManager::instance->ramp->rampBarrier;
+                    log.barrierFace =
+                        barrier.Position().x -
+                        0.5f * barrier.GetGameObject().GetComponent<engine::BoxCollider>()->size.x;
+                }
             }
             const auto* slow = game::SlowmotionManager::InstanceIfExist();
             if (log.throwFrame < 0 && slow != nullptr && slow->isRunningSlowmotion) {
@@ -121,11 +150,14 @@ struct Level0Run {
                     v += limb->rb->Velocity();
                 log.throwHeading = glm::degrees(std::atan2(v.y, v.x));
             }
-            if (log.throwFrame >= 0 && f == log.throwFrame + 15)
+            if (log.throwFrame >= 0 && f == log.throwFrame + 15) {
                 log.slowScale = engine::Time::TimeScale();
+                log.throwShot = IsThrowShot(*gc);
+            }
             if (log.zoneFrame < 0 && game::MapEditorManager::instance->playerEnterPlayZone) {
                 log.zoneFrame = f;
                 log.shotAfterZone = !game::CameraFollow::instance->IsTempFollowFree();
+                log.throwShotAtZone = IsThrowShot(*gc);
             }
             if (gc->gameState() == GameState::after_gameplay) {
                 if (log.endFrame < 0) {
@@ -148,20 +180,28 @@ TEST(Level0Run, TheRunGoesFromTheGasToTheMoneyInOrder) {
     ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
     const RunLog log = run.Play({2.5f, 0.5f, 0.5f});
 
+    // In order: the gas, the tear-off at the barrier throwing the rider, the zone line crossed
+    // in flight, the end at rest, the results.
     EXPECT_EQ(log.gameplayFrame, 10) << "the gas press starts the run";
     ASSERT_GT(log.wheelFrame, log.gameplayFrame) << "a wheel tears off at the barrier";
     EXPECT_EQ(log.throwFrame, log.wheelFrame) << "the torn wheel throws the rider";
+    // The wheel's collision sphere (0.27 m) touches the face: torn off at it, not a step early.
+    EXPECT_GT(log.wheelX, log.barrierFace - 0.45f) << "not before the barrier";
+    EXPECT_LT(log.wheelX, log.barrierFace + 0.1f) << "at its face";
     // Released at 2.5 s with the swing at 0.5 between 0 and 80 degrees.
     EXPECT_NEAR(log.chosenAngle, 40.0f, 4.0f);
     EXPECT_NEAR(log.throwHeading, log.chosenAngle, 12.0f) << "the limbs fly along the arrow";
     EXPECT_NEAR(log.slowScale, 0.1f, 0.01f) << "the throw runs in slow motion";
     // The zone line stands past the barrier: the rider crosses it in flight.
     EXPECT_GT(log.zoneFrame, log.throwFrame);
-    EXPECT_TRUE(log.shotAfterZone) << "the camera takes its zone-entry shot";
+    EXPECT_TRUE(log.throwShot) << "the camera follows the thrown rider";
+    EXPECT_TRUE(log.shotAfterZone);
+    EXPECT_TRUE(log.throwShotAtZone) << "the zone line's shot waits behind the throw's";
     ASSERT_GT(log.endFrame, log.zoneFrame) << "the run ends at rest";
     EXPECT_LT(log.endGameTime, 60.0f);
     EXPECT_TRUE(log.resultsShown);
     EXPECT_GT(log.stats.totalMoneyEarned, 0);
+    EXPECT_GT(log.stats.maxDistance, 10.0f) << "thrown far past the barrier";
     EXPECT_TRUE(log.stats.goal.has_value());
 
     // The payment was saved: a relaunch reads the new balance.
@@ -193,6 +233,9 @@ TEST(Level0Run, SweepOfDismountTimingsAndAngles) {
                            static_cast<float>((i / 10) % 5) / 4.0f};
         const RunLog log = run.Play(in);
         ASSERT_GT(log.endFrame, 0) << "run " << i << " never ended";
+        EXPECT_GT(log.throwFrame, 0) << "run " << i << ": the barrier tears a wheel and throws";
+        EXPECT_GT(log.zoneFrame, log.throwFrame)
+            << "run " << i << ": the line is crossed in flight";
         EXPECT_LT(log.endGameTime, 60.0f) << "run " << i;
         earnings.insert(log.stats.totalMoneyEarned);
         if (log.stats.goal && log.stats.goal->progress == game::GoalProgress::completed)
@@ -220,20 +263,45 @@ TEST(Level0Run, TheRampSliderMovesTheRampAndIsRememberedForTheNextLoad) {
     game::MapEditorManager* map = game::MapEditorManager::instance.Get();
     ASSERT_NE(map, nullptr);
     const engine::Transform& slope = *map->ramp->rampSlope;
-    EXPECT_NEAR(slope.LocalScale().y, 1.0f * 0.4229065f, 1e-5f);  // halfway from 0.6 to 1.4
+    EXPECT_NEAR(slope.LocalScale().y, 1.0f * 0.4229065f, 1e-5f);  // halfway from 0.9 to 1.1
     game::InGameCanvas::instance->OnRampHeightSliderChange(1.0f);
-    EXPECT_NEAR(slope.LocalScale().y, 1.4f * 0.4229065f, 1e-5f);
+    EXPECT_NEAR(slope.LocalScale().y, 1.1f * 0.4229065f, 1e-5f);
 
     engine::Preferences::Reload();
     ASSERT_TRUE(run.engine.LoadSceneNow(1));
     run.engine.Frame(1.0f / 60.0f);
     EXPECT_NEAR(game::MapEditorManager::instance->ramp->rampSlope->LocalScale().y,
-                1.4f * 0.4229065f, 1e-5f);
+                1.1f * 0.4229065f, 1e-5f);
 }
 
 }  // namespace
 
 namespace {
+
+// The level's opening shot follows the camera's target, the vehicle: a wide look ahead, then back.
+TEST(Level0Run, TheDefaultShotFollowsTheVehicleAndReturns) {
+    Level0Run run;
+    ASSERT_TRUE(run.Load());
+    run.engine.Frame(1.0f / 60.0f);
+    game::CameraFollow& camera = *game::CameraFollow::instance;
+    ASSERT_EQ(camera.defaultTempFollows.size(), 1u);
+    const engine::Transform* vehicleTarget =
+        game::GameController::instance->vehicleController->cameraFollowTarget.Get();
+    ASSERT_NE(vehicleTarget, nullptr);
+    EXPECT_EQ(camera.target(), vehicleTarget);
+    const float startSize = camera.startCamSize;
+    camera.OnStartRunning();
+    for (int i = 0; i < 120; ++i)
+        run.engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(camera.IsTempFollowFree());
+    EXPECT_EQ(camera.currentRunningSettings.target.Get(), vehicleTarget);
+    EXPECT_NEAR(camera.cam->orthographicSize, 10.0f, 0.05f)
+        << "zoomed out by the end of its ease-in";
+    for (int i = 0; i < 60 * 4; ++i)
+        run.engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(camera.IsTempFollowFree());
+    EXPECT_FLOAT_EQ(camera.cam->orthographicSize, startSize);
+}
 
 // The stand-in main menu's level button starts level 0 through the level-button rules.
 TEST(Level0Run, TheMainMenusLevelButtonStartsLevelZero) {

@@ -13,6 +13,14 @@ bool Accepts(const Collider* c, const QueryFilter& filter) {
            LayerIsInMask(c->GetGameObject().Layer(), filter.layerMask);
 }
 
+// Whether any of a body's colliders could be reported, so bodies that cannot skip the shape test.
+bool AcceptsAny(const Body& body, const QueryFilter& filter) {
+    for (const Collider* c : body.colliders) {
+        if (Accepts(c, filter)) return true;
+    }
+    return false;
+}
+
 // Collects hits per collider; with a compound the child index arrives as the "triangle" index
 // of the local shape info.
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -68,8 +76,9 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != filter.exclude && proxy->m_collisionFilterMask != 0 &&
-               WorldImpl::BodyOfObject(object) != nullptr;
+        const Body* body = WorldImpl::BodyOfObject(object);
+        return object != filter.exclude && proxy->m_collisionFilterMask != 0 && body != nullptr &&
+               AcceptsAny(*body, filter);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
@@ -105,6 +114,7 @@ std::vector<Collider*> Overlap(WorldImpl& world, btCollisionShape& shape, const 
     query.setWorldTransform(pose);
     OverlapCollector collector(filter, &query);
     world.world.contactTest(&query, collector);
+    if (collector.found.empty()) return {};
     std::vector<Collider*> out;
     for (Collider* c : world.colliders) {
         if (collector.found.count(c)) out.push_back(c);

@@ -8,11 +8,16 @@ struct FirstTouch : btCollisionWorld::ClosestConvexResultCallback {
     btCollisionObject* me;
     btDispatcher* dispatcher;
     btOverlappingPairCache* pairs;
+    const SweptWorld& world;
     int childIndex = -1;
 
     FirstTouch(btCollisionObject* me, const btVector3& from, const btVector3& to,
-               btDispatcher* dispatcher, btOverlappingPairCache* pairs)
-        : ClosestConvexResultCallback(from, to), me(me), dispatcher(dispatcher), pairs(pairs) {
+               btDispatcher* dispatcher, btOverlappingPairCache* pairs, const SweptWorld& world)
+        : ClosestConvexResultCallback(from, to),
+          me(me),
+          dispatcher(dispatcher),
+          pairs(pairs),
+          world(world) {
         m_collisionFilterGroup = me->getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = me->getBroadphaseHandle()->m_collisionFilterMask;
     }
@@ -46,7 +51,9 @@ struct FirstTouch : btCollisionWorld::ClosestConvexResultCallback {
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                            result.m_hitNormalLocal;
         if (normal.dot(motion) >= 0) return 1;
-        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (world.mayTouch && !world.mayTouch(me, -1, result.m_hitCollisionObject, child)) return 1;
+        childIndex = child;
         result.m_hitNormalLocal = normal;
         return ClosestConvexResultCallback::addSingleResult(result, true);
     }
@@ -125,7 +132,7 @@ void SweptWorld::createPredictiveContacts(btScalar timeStep) {
         btTransform to = now;
         to.setOrigin(predicted.getOrigin());
         FirstTouch touch(body, now.getOrigin(), to.getOrigin(), getDispatcher(),
-                         getBroadphase()->getOverlappingPairCache());
+                         getBroadphase()->getOverlappingPairCache(), *this);
         convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), now, to,
                         touch, 0);
         if (!touch.hasHit() || !(touch.m_closestHitFraction < 1)) continue;

@@ -21,6 +21,10 @@ public:
     // The friction of a predicted contact (the combine rule of ordinary contacts).
     btScalar (*combinedFriction)(const btCollisionObject* a, int childA, const btCollisionObject* b,
                                  int childB) = nullptr;
+    // Whether two colliders may touch at all (their layers and ignored pairs); a compound's
+    // children are filtered one by one, as ordinary contacts are.
+    bool (*mayTouch)(const btCollisionObject* a, int childA, const btCollisionObject* b,
+                     int childB) = nullptr;
 
     bool IsPredictive(const btPersistentManifold* m) const {
         return !predictive.empty() && predictive.count(m) > 0;

@@ -123,6 +123,12 @@ WorldImpl::WorldImpl() {
         const Collider* cb = ColliderOf(b, ib);
         return ca && cb ? btScalar(0.5) * (ca->friction + cb->friction) : btScalar(0.5);
     };
+    world.mayTouch = [](const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) {
+        const Collider* ca = ColliderOf(a, ia);
+        const Collider* cb = ColliderOf(b, ib);
+        return ca == nullptr || cb == nullptr || ca->body == nullptr ||
+               ca->body->world->CollidersMayTouch(*ca, *cb);
+    };
 }
 
 WorldImpl::~WorldImpl() {
@@ -165,9 +171,19 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
     const Body* ba = WorldImpl::BodyOfObject(a);
     const Body* bb = WorldImpl::BodyOfObject(b);
-    if (ba == nullptr || bb == nullptr || !ba->direct || !bb->direct) return true;
+    if (ba == nullptr || bb == nullptr || ba->colliders.empty() || bb->colliders.empty())
+        return true;
     if (!ba->world->FiltersActive()) return true;
-    return ba->world->CollidersMayTouch(*ba->colliders[0], *bb->colliders[0]);
+    if (ba->direct && bb->direct)
+        return ba->world->CollidersMayTouch(*ba->colliders[0], *bb->colliders[0]);
+    // A compound meets another body only through children that may touch it; with none, the
+    // pair is not even swept ahead of a fast body's step.
+    for (const Collider* ca : ba->colliders) {
+        for (const Collider* cb : bb->colliders) {
+            if (ba->world->CollidersMayTouch(*ca, *cb)) return true;
+        }
+    }
+    return false;
 }
 
 bool WorldImpl::MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,

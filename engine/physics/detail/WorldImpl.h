@@ -261,6 +261,8 @@ struct WorldImpl {
     void Step(float dt);
     // fraction: how far the frame is into the next step (0..1).
     void Interpolate(float fraction);
+    // Puts interpolated bodies back on the pose of their last step.
+    void RestoreSteppedPoses();
 
     void Rebuild(Body& body);
     void BuildChildren(Body& body, btScalar totalMass, btVector3& inertia);

@@ -320,6 +320,23 @@ void WorldImpl::Interpolate(float fraction) {
     }
 }
 
+// The frame's drawn poses are taken back before its steps: code that runs with the steps reads
+// the pose physics holds, never one a step behind, so interpolation changes only what is drawn.
+void WorldImpl::RestoreSteppedPoses() {
+    for (Body* body : dynamicBodies) {
+        if (!body->interpolating || body->kind != BodyKind::dynamic || !body->owner) continue;
+        Transform& t = *body->ownerTransform;
+        if (Differs(t.Position(), body->lastPosition) ||
+            Differs(t.Rotation(), body->lastRotation)) {
+            body->interpolating = false;  // moved by code: the step takes the code's pose
+            continue;
+        }
+        t.SetPositionAndRotation(body->steppedPosition, body->steppedRotation);
+        body->lastPosition = t.Position();
+        body->lastRotation = t.Rotation();
+    }
+}
+
 // A body that went non-finite (a solver blow-up) is put back where it last was sound and
 // stopped, before anything else can read its state.
 void WorldImpl::GuardNonFinite() {

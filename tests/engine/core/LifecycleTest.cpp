@@ -129,6 +129,50 @@ TEST_F(CoreTest, FindsActiveObjectsInCreationOrder) {
     EXPECT_EQ(GameObject::Find("b"), b);
 }
 
+// The answer is kept between searches: every change that alters it has to show.
+TEST_F(CoreTest, FindObjectsOfTypeFollowsEveryChange) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    auto* ra = a->AddComponent<Recorder>();
+    EXPECT_EQ(FindObjectOfType<Recorder>(), ra);
+    a->GetTransform().SetParent(&hidden->GetTransform());
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    hidden->SetActive(true);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), ra);
+    Object::DestroyImmediate(ra);
+    EXPECT_TRUE(FindObjectsOfType<Recorder>().empty());
+    auto* again = a->AddComponent<Recorder>();
+    {
+        Engine other;  // another engine has its own objects
+        EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    }
+    EXPECT_EQ(FindObjectOfType<Recorder>(), again);
+}
+
+// Systems are kept per type between look-ups: a replacement and another engine have to show.
+TEST_F(CoreTest, SystemLookUpsFollowReplacementAndEngines) {
+    struct Counter : EngineSystem {
+        int frames = 0;
+        void BeginFrame() override { ++frames; }
+    };
+    EXPECT_EQ(engine.FindSystem<Counter>(), nullptr);
+    Counter& first = engine.GetSystem<Counter>();
+    EXPECT_EQ(engine.FindSystem<Counter>(), &first);
+    auto replacement = std::make_unique<Counter>();
+    Counter* second = replacement.get();
+    engine.SetSystem(std::move(replacement));
+    EXPECT_EQ(engine.FindSystem<Counter>(), second);
+    {
+        Engine other;
+        EXPECT_EQ(other.FindSystem<Counter>(), nullptr);
+        EXPECT_NE(&other.GetSystem<Counter>(), second);
+    }
+    Frames(1);
+    EXPECT_EQ(engine.GetSystem<Counter>().frames, 1);
+}
+
 TEST_F(CoreTest, QuitRunsQuitHooksThenDestroys) {
     GameObject::Create("a")->AddComponent<Recorder>();
     journal.clear();

@@ -96,6 +96,12 @@ TEST(Rotation, EulerZReadsInZeroTo360) {
                                       {-360.0f, 0.0f}}) {
         EXPECT_NEAR(EulerZ(Euler(0, 0, given)), read, 1e-3f) << given;
     }
+    // The Z angle alone is exactly the Z of the three, straight up and down included.
+    for (const Vector3& r : {Vector3(30, 40, 50), Vector3(-170, 5, 300), Vector3(90, 20, 70),
+                             Vector3(-90, 0, 10), Vector3(0, 180, -45)}) {
+        const Quaternion q = Euler(r.x, r.y, r.z) * 1.5f;  // not of unit length
+        EXPECT_EQ(EulerZ(q), EulerAngles(q).z) << r.x << " " << r.y << " " << r.z;
+    }
     const Vector3 e = EulerAngles(Euler(30, 40, 50));
     EXPECT_NEAR(e.x, 30, 1e-3f);
     EXPECT_NEAR(e.y, 40, 1e-3f);

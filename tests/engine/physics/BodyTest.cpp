@@ -76,6 +76,42 @@ TEST(PhysicsBody, InterpolationShowsPosesBetweenSteps) {
     EXPECT_NEAR(smooth->Velocity().x, 1.0f, 1e-4f);
 }
 
+// A spring that reads its body's transform every step, as per-step game code does.
+class TransformSpring : public Behaviour {
+public:
+    Rigidbody* body = nullptr;
+    float worstLag = 0.0f;  // largest gap seen between the transform and the simulated pose
+    void FixedUpdate() override {
+        const Vector3 p = GetTransform().Position();
+        worstLag = std::max(worstLag, glm::length(p - body->Position()));
+        body->AddForce(Vector3(-40.0f * p.x, 0.0f, 0.0f));
+    }
+};
+
+// Interpolation changes only what is drawn: the steps and the per-step hooks read the simulated
+// pose, so a body drawn interpolated moves exactly as one that is not, at any frame rate.
+TEST(PhysicsBody, InterpolatedBodiesStepAsIfTheyWereNotInterpolated) {
+    Vector3 end[2];
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        TestWorld w;
+        Rigidbody* rb = w.Ball(Vector3(1.0f, 0.0f, 0.0f));
+        rb->useGravity = false;
+        if (smooth == 1) rb->interpolation = RigidbodyInterpolation::interpolate;
+        auto* spring = rb->GetGameObject().AddComponent<TransformSpring>();
+        spring->body = rb;
+        bool drawnBetween = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            w.engine.Frame(1.0f / 60.0f);
+            drawnBetween |= glm::length(rb->GetTransform().Position() - rb->Position()) > 1e-4f;
+        }
+        EXPECT_LT(spring->worstLag, 1e-6f) << "interpolated: " << smooth;
+        EXPECT_EQ(drawnBetween, smooth == 1) << "the frame draws the pose between steps";
+        end[smooth] = rb->Position();
+    }
+    EXPECT_NEAR(end[1].x, end[0].x, 1e-6f);
+    EXPECT_NE(end[0].x, 1.0f);
+}
+
 TEST(PhysicsBody, ExplosionPushesNearBodiesMoreAndNothingBeyondItsRadius) {
     TestWorld w;
     Rigidbody* near = w.Ball(Vector3(2.0f, 0.0f, 0.0f), 0.5f, 1.0f, "Near");

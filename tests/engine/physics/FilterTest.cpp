@@ -78,6 +78,36 @@ TEST(PhysicsFilters, IgnoringOneChildOfACompoundLeavesTheOthersSolid) {
     EXPECT_NEAR(right->Position().y, 1.35f, 0.03f);
 }
 
+// A fast body's sweep ahead of its step is filtered as its contacts are: a compound's child on a
+// layer it ignores does not stop it, one on a layer it meets does.
+TEST(PhysicsFilters, FastBodiesPassThroughCompoundChildrenOfIgnoredLayers) {
+    for (const bool ignored : {true, false}) {
+        SCOPED_TRACE(ignored);
+        TestWorld w;
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform().SetPosition(Vector3(3.0f, 0.0f, 0.0f));
+        wall->AddComponent<Rigidbody>()->isKinematic = true;
+        for (int i = 0; i < 2; ++i) {
+            GameObject* part = GameObject::Create("Part", &wall->GetTransform());
+            part->SetLayer(11);
+            part->GetTransform().SetLocalPosition(Vector3(0.0f, i == 0 ? -1.0f : 1.0f, 0.0f));
+            part->AddComponent<BoxCollider>()->size = Vector3(0.2f, 2.0f, 2.0f);
+        }
+        Rigidbody* ball = w.Ball(Vector3(0.0f, -1.0f, 0.0f), 0.1f, 1.0f, "Fast");
+        ball->GetGameObject().SetLayer(9);
+        ball->useGravity = false;
+        ball->collisionDetectionMode = CollisionDetectionMode::continuous;
+        ball->SetVelocity(Vector3(40.0f, 0.0f, 0.0f));
+        Physics::IgnoreLayerCollision(9, 11, ignored);
+        w.Steps(10);
+        if (ignored) {
+            EXPECT_GT(ball->Position().x, 5.0f);
+        } else {
+            EXPECT_LT(ball->Position().x, 3.0f);
+        }
+    }
+}
+
 TEST(PhysicsFilters, QueriesHonourLayerMasksAndTriggers) {
     TestWorld w;
     GameObject* wall = GameObject::Create("Wall");

@@ -80,6 +80,7 @@ TEST_F(Drawing, GraphicsAddedLaterOrRemovedAreDrawnAndHitAccordingly) {
     late->SetActive(false);
     auto* image = late->AddComponent<Image>();  // wakes only with its object
     EXPECT_EQ(Triangles(Draw()), 0);
+    EXPECT_EQ(Events().Raycast({25, 25}), nullptr);
     late->SetActive(true);
     EXPECT_EQ(Triangles(Draw()), 2);
     EXPECT_EQ(Events().Raycast({25, 25}), late);

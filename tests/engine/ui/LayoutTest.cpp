@@ -86,4 +86,51 @@ TEST_F(Layout, TransformEditsAreTakenBackIntoTheAnchoredPosition) {
     EXPECT_FALSE(r.ContainsScreenPoint({345, 200}));
 }
 
+// The canvas keeps the order of its elements between passes: every change of the tree's shape
+// has to reach the next pass.
+TEST_F(Layout, PassesFollowChangesOfTheTree) {
+    auto* panel = Element("Panel", {100, 100}, {400, 300});
+    auto* badge = Element("Badge", {10, 10}, {20, 20});
+    engine::UISystem::Current().SyncLayout();
+    auto& b = *badge->GetComponent<RectTransform>();
+    ExpectRect(b.ScreenRect(), {10, 10}, {20, 20});
+    // Moved into the panel with its local values: it sits at the panel's lower-left corner.
+    badge->GetTransform().SetParent(&panel->GetTransform(), false);
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(b.ScreenRect(), {110, 110}, {20, 20});
+    // A plain object between them gives the badge an empty rectangle at its origin; an element
+    // made of the plain object gives it the element's again.
+    auto* holder = engine::GameObject::Create("Holder", &panel->GetTransform());
+    badge->GetTransform().SetParent(&holder->GetTransform(), false);
+    engine::UISystem::Current().SyncLayout();
+    EXPECT_NEAR(badge->GetTransform().LocalPosition().x, 20.0f, 1e-4f);
+    auto& h = RectTransform::Of(*holder);
+    h.Stretch();
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(b.ScreenRect(), {110, 110}, {20, 20});
+    engine::Object::DestroyImmediate(holder);
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(panel->GetComponent<RectTransform>()->ScreenRect(), {100, 100}, {400, 300});
+}
+
+// A pass that finds nothing changed leaves the elements alone; a scaler setting or a moved canvas
+// is a change.
+TEST_F(Layout, PassesFollowTheCanvasAndKeepEdits) {
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1280.0f, 720.0f};
+    auto* e = Element("E", {100, 100}, {40, 40});
+    auto& r = *e->GetComponent<RectTransform>();
+    engine::UISystem::Current().SyncLayout();
+    e->GetTransform().SetLocalPosition(Vector3(-300.5f, -200.25f, 0.0f));
+    engine::UISystem::Current().SyncLayout();
+    EXPECT_EQ(e->GetTransform().LocalPosition(), Vector3(-300.5f, -200.25f, 0.0f));
+    e->GetTransform().SetLocalPosition(Vector3(-520.0f, -240.0f, 0.0f));  // back where it was laid
+    scaler->referenceResolution = {640.0f, 360.0f};
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(r.ScreenRect(), {200, 200}, {80, 80});
+    canvas->GetTransform().SetPosition(Vector3(5, 5, 0));
+    engine::UISystem::Current().SyncLayout();
+    ExpectRect(r.ScreenRect(), {200, 200}, {80, 80});
+}
+
 }  // namespace

@@ -115,6 +115,9 @@ TEST_F(VehicleControllerTest, ArrowKeysOverrideTheGasButNitroFollowsTheGas) {
 TEST_F(VehicleControllerTest, AWheelTearsOffOnlyWhenItSlowsPastItsThreshold) {
     VehicleController* bike = Bike();
     ASSERT_EQ(bike->wheels.size(), 2u);
+    // The default threshold (the bike's content sets a smaller one).
+    EXPECT_FLOAT_EQ(game::WheelJoint{}.breakVelocityDelta, 0.3f);
+    bike->wheels[1].breakVelocityDelta = game::WheelJoint{}.breakVelocityDelta;
     struct Case {
         float previous;  // displacement of the step before
         float current;   // displacement of this step
@@ -254,6 +257,31 @@ TEST_F(VehicleControllerTest, PartsAndRootAreFoundByNameAndObject) {
     EXPECT_NEAR(glm::length(bike->GetRootPosition() - bike->rootPositionHolder->Position()), 0.0f,
                 1e-6f);
     EXPECT_TRUE(bike->followRoot && bike->cameraFollowTarget);
+}
+
+// The seat frame the parts sit on is a body of its own: it leaves the chassis' hierarchy, rides
+// with the chassis on its drive, and goes when the vehicle goes.
+TEST_F(VehicleControllerTest, TheSeatFrameRidesAlongAsABodyOfItsOwnAndGoesWithTheVehicle) {
+    VehicleController* bike = Bike();
+    GameObject* frame =
+        &bike->GetPart("Seat")->partObject->GetTransform().Parent()->GetGameObject();
+    ASSERT_NE(frame->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(frame->GetTransform().Parent(), nullptr);
+    const Vector3 offset = frame->GetTransform().Position() - bike->GetTransform().Position();
+    for (int i = 0; i < 60; ++i) {
+        bike->VehicleInput(game::VehicleInput{1.0f});
+        Steps(1);
+    }
+    EXPECT_GT(bike->GetTransform().Position().x, 2.0f);
+    EXPECT_LT(
+        glm::length(frame->GetTransform().Position() - bike->GetTransform().Position() - offset),
+        0.05f)
+        << "the drive holds it in place while the bike rides";
+
+    const Ref<GameObject> held(frame);
+    Object::Destroy(&bike->GetGameObject());
+    Steps(2);  // it is destroyed with the vehicle, and gone by the next frame
+    EXPECT_FALSE(held);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ struct VehicleRiderTest : VehicleWorld {
         rider->target.Reset(bike);
     }
     Rigidbody* Chassis() const { return bike->GetComponent<Rigidbody>(); }
+    // The seat frame the rider holds on to: a body of its own, sprung on the chassis.
+    Rigidbody* SeatFrame() const {
+        return bike->GetPart("Seat")->partObject->GetComponentInParent<Rigidbody>();
+    }
     const VehiclePose& BikePose() const { return *rider->GetPose("Bike", "bike_driver"); }
 
     VehicleController* bike = nullptr;
@@ -56,8 +60,10 @@ TEST_F(VehicleRiderTest, SeatedRiderIsPlacedInThePoseAndJointedToTheParts) {
     EXPECT_FLOAT_EQ(rider->stickman->health(), rider->stickman->maxHealth);
     const auto joints = Connections(*rider);
     ASSERT_EQ(joints.size(), pose.jointConnections->size());
+    ASSERT_NE(SeatFrame(), nullptr);
+    EXPECT_NE(SeatFrame(), Chassis());
     for (size_t i = 0; i < joints.size(); ++i) {
-        EXPECT_EQ(joints[i].second, Chassis()) << joints[i].first;
+        EXPECT_EQ(joints[i].second, SeatFrame()) << joints[i].first;
     }
 
     // The pelvis sits on the seat and stays there while the bike rides.
@@ -67,7 +73,11 @@ TEST_F(VehicleRiderTest, SeatedRiderIsPlacedInThePoseAndJointedToTheParts) {
     }
     const Vector3 seat = SteppedPosition(bike->GetPart("Seat")->partObject->GetTransform());
     EXPECT_GT(seat.x, 3.0f);
-    EXPECT_LT(glm::length(rider->Ragdoll()->GetLimb("spine0")->GetTransform().Position() - seat),
+    const Transform& pelvis = rider->Ragdoll()->GetLimb("spine0")->GetTransform();
+    EXPECT_LT(glm::length(SteppedPosition(pelvis) - seat), 0.1f);
+    // Drawn between steps as the bike is: the pelvis is drawn on the drawn seat.
+    EXPECT_LT(glm::length(pelvis.Position() -
+                          bike->GetPart("Seat")->partObject->GetTransform().Position()),
               0.1f);
 
     // Read back, the joints name the parts they hold on to.

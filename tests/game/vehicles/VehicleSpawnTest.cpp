@@ -114,7 +114,7 @@ TEST_F(VehicleSpawnTest, SavedVehicleWithNitroSpawnsAtTheSpawnPointWithItsTwoRid
     for (const auto& wheel : cart->wheels)
         EXPECT_FALSE(wheel.detached) << "spawning and landing tear nothing off";
     const Vector3 seat = SteppedPosition(cart->GetPart("Seat")->partObject->GetTransform());
-    const Vector3 pelvis = driver->Ragdoll()->GetLimb("spine0")->GetTransform().Position();
+    const Vector3 pelvis = SteppedPosition(driver->Ragdoll()->GetLimb("spine0")->GetTransform());
     EXPECT_GT(cart->GetTransform().Position().x, landedAt + 2.0f);
     EXPECT_LT(glm::length(seat - pelvis), 0.15f);
 }
@@ -128,21 +128,34 @@ TEST_F(VehicleSpawnTest, TheBarrierTearsAWheelOffAndTheReleasedRiderFliesOn) {
     level.spawnPoint = along * Vector3(-40.0f, 0.8f, 0.0f);
     Slope(degrees);
     const Vector3 foot(0.0f);
-    Block(foot + Vector3(0.3f, 0.5f, 0.0f), Vector3(0.6f, 1.0f, 4.0f), 0.0f, "Barrier");
+    // As low as level 0's: it stops the wheels, and a rider thrown on over it clears it.
+    Block(foot + Vector3(0.3f, 0.2f, 0.0f), Vector3(0.6f, 0.4f, 4.0f), 0.0f, "Barrier");
     VehicleManager* manager = Manager();
     VehicleController* bike = manager->currentVehicle.Get();
     ASSERT_NE(bike, nullptr);
     // Vehicles spawn upright: turn this one onto the slope.
     bike->GetComponent<Rigidbody>()->SetRotation(along);
+    const Rigidbody* pelvisBody = manager->playerRider->Ragdoll()->GetLimb("spine0")->rb.Get();
+    const Rigidbody* chassis = bike->GetComponent<Rigidbody>();
+    float fastest = 0.0f;
+    float pelvisAtTearOff = 0.0f;
+    float chassisAtTearOff = 0.0f;
     level.onWheelsCollision = [&] {
+        pelvisAtTearOff = glm::length(pelvisBody->Velocity());
+        chassisAtTearOff = glm::length(chassis->Velocity());
         manager->ClearPlayerRiderJoints();
         bike->DetachAllWheels();
     };
     for (int i = 0; i < 400 && level.wheelCollisions == 0; ++i) {
         bike->VehicleInput(game::VehicleInput{1.0f});
+        fastest = std::max(fastest, glm::length(pelvisBody->Velocity()));
         Steps(1);
     }
     ASSERT_EQ(level.wheelCollisions, 1) << "the throw stops further tear-offs";
+    // The chassis stops dead; the rider, held on a sprung seat frame, keeps its speed for the
+    // throw.
+    EXPECT_LT(chassisAtTearOff, 0.3f * fastest);
+    EXPECT_GT(pelvisAtTearOff, 0.75f * fastest);
     EXPECT_GT(bike->GetTransform().Position().x, foot.x - 1.5f) << "torn off at the barrier";
     for (const auto& wheel : bike->wheels)
         EXPECT_TRUE(wheel.detached);

@@ -113,8 +113,8 @@ struct VehicleWorld : gametest::GameFixture {
     }
 };
 
-// Where a point fixed to a body is at the last physics step. An interpolated chassis is drawn
-// between steps while the ragdoll is not, so seats and limbs are compared as physics has them.
+// Where a point fixed to a body is at the last physics step. Vehicles and riders are drawn
+// between steps, so seats and limbs are compared as physics has them.
 inline engine::Vector3 SteppedPosition(const engine::Transform& point) {
     const auto* body = point.GetGameObject().GetComponentInParent<engine::Rigidbody>();
     if (body == nullptr) return point.Position();
