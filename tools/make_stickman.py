@@ -51,6 +51,9 @@ ORDER = {"head": 45, "spine0": 0, "spine1": 15, "spine2": 30, "rarm1": 60, "rarm
 GROUND_LAYER = 8
 # Joint solver passes of the limb bodies: at the world default the limits give under load.
 SOLVER_ITERATIONS = 30
+# The limbs spin as if a little heavier than their shapes: light forearms, feet and the head
+# between the heavy trunk and the ground otherwise get pushed past their joint limits.
+INERTIA_SCALE = 2
 STICKMAN_LAYER = 9
 
 # Hinge limits, degrees from the rest angle, for a stickman facing +X. Positive turns are
@@ -172,6 +175,7 @@ def ragdoll_limbs():
         components = [
             {"type": "Rigidbody", "mass": MASS[name], "angularDrag": 0.2, "drag": 0.02,
              "maxAngularVelocity": 10, "solverIterations": SOLVER_ITERATIONS,
+             "inertiaScale": INERTIA_SCALE,
              # A thrown stickman lands at over 20 units/s: swept, so no limb sinks in.
              "collisionDetectionMode": "continuous", "constraints": 56},
             {"type": "StickmanPhysicsLimb", "limbName": name, "rb": f"#r_{name}",

@@ -32,6 +32,7 @@ void Rigidbody::Describe(FieldBuilder<Component>& f) {
         .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
         .Field("centerOfMass", &Rigidbody::centerOfMass)
         .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass)
+        .Field("inertiaScale", &Rigidbody::inertiaScale)
         .Field("solverIterations", &Rigidbody::solverIterations)
         .Field("solverVelocityIterations", &Rigidbody::solverVelocityIterations);
 }

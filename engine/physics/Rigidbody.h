@@ -30,6 +30,10 @@ public:
     // In the object's space. Computed from the colliders while automaticCenterOfMass is set.
     Vector3 centerOfMass{0.0f};
     bool automaticCenterOfMass = true;
+    // Multiplies the rotational inertia computed from the colliders. Light, thin limbs of a joint
+    // chain spin up easily under their heavier neighbours, and the solver holds the chain's
+    // limits and contacts far better when they carry some more.
+    float inertiaScale = 1.0f;
     // Joint solver passes for joints on this body; zero or less takes the world's default.
     int solverIterations = 0;
     int solverVelocityIterations = 0;

@@ -37,6 +37,8 @@ TEST(StickmanDropScene, DropsAndLaunchesComeToRestWhole) {
         EXPECT_EQ(summary["non_finite"], 0) << c.arguments;
         EXPECT_TRUE(summary["rested_at"].is_number()) << c.arguments;
         EXPECT_EQ(summary["fractures"].get<int>() > 0, c.fractures) << c.arguments;
+        // Joints stay near their limits through the whole run, the landing included.
+        EXPECT_LT(summary["max_limit_excess_deg"].get<double>(), 3.0) << c.arguments;
         EXPECT_GT(summary["final_lowest_limb_y"].get<double>(), -0.05) << c.arguments;
     }
 }

@@ -648,6 +648,18 @@ void WorldImpl::BuildChildren(Body& body, btScalar totalMass, btVector3& inertia
         // A body without colliders spins like a ball of half a unit.
         inertia.setValue(totalMass * 0.1, totalMass * 0.1, totalMass * 0.1);
     }
+    if (body.rigidbody) {
+        Rigidbody& r = *body.rigidbody;
+        if (!(r.inertiaScale > 0.0f) || !std::isfinite(r.inertiaScale)) {
+            Log::Errorf(
+                "Rigidbody '{}': inertiaScale must be a positive finite number; {} was "
+                "refused",
+                r.GetName(), r.inertiaScale);
+            r.inertiaScale = body.appliedInertiaScale > 0.0f ? body.appliedInertiaScale : 1.0f;
+        }
+        body.appliedInertiaScale = r.inertiaScale;
+        inertia *= btScalar(r.inertiaScale);
+    }
 }
 
 void WorldImpl::ApplyRigidbodySettings(Body& body) {
@@ -656,6 +668,10 @@ void WorldImpl::ApplyRigidbodySettings(Body& body) {
     const BodyKind wanted = r.isKinematic ? BodyKind::kinematic : BodyKind::dynamic;
     if (wanted != body.kind) {
         body.dirty = true;
+        return;
+    }
+    if (r.inertiaScale != body.appliedInertiaScale) {
+        body.dirty = true;  // rebuilt with the new inertia
         return;
     }
     if (!r.automaticCenterOfMass && r.centerOfMass != body.com) {

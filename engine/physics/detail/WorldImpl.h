@@ -105,6 +105,7 @@ struct Body {
 
     // Rigidbody settings as last given to Bullet.
     float appliedMass = -1.0f;
+    float appliedInertiaScale = 1.0f;
     float appliedDrag = -1.0f;
     float appliedAngularDrag = -1.0f;
     bool appliedGravity = true;
