@@ -4,30 +4,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 // A virtual X display for the length of a test.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
         if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
-        number = 90 + static_cast<int>(::getpid() % 400);
-        const std::string display = ":" + std::to_string(number);
+        // Xvfb picks a free display itself and writes its number to the pipe, so tests running
+        // side by side never share (and never tear down) each other's display.
+        int fds[2];
+        if (::pipe(fds) != 0) return;
         pid = ::fork();
         if (pid == 0) {
-            ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!std::filesystem::exists(socket)) return;
+        ::close(fds[1]);
+        std::string digits;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            digits += c;
+        ::close(fds[0]);
+        if (pid < 0 || digits.empty()) return;
+        const std::string display = ":" + digits;
         const char* old = std::getenv("DISPLAY");
         if (old != nullptr) previous = old;
         ::setenv("DISPLAY", display.c_str(), 1);
@@ -47,7 +51,6 @@ public:
     bool ready = false;
 
 private:
-    int number = 0;
     pid_t pid = -1;
     std::string previous;
 };
