@@ -12,36 +12,26 @@
 namespace engine {
 
 void RectTransform::Describe(FieldBuilder<Component>& f) {
-    f.Property<RectTransform, Vector2>(
-        "anchorMin", [](const RectTransform& r) { return r.anchorMin; },
-        [](RectTransform& r, const Vector2& v) {
-            r.anchorMin = v;
-            ++fieldWrites;
-        });
-    f.Property<RectTransform, Vector2>(
-        "anchorMax", [](const RectTransform& r) { return r.anchorMax; },
-        [](RectTransform& r, const Vector2& v) {
-            r.anchorMax = v;
-            ++fieldWrites;
-        });
-    f.Property<RectTransform, Vector2>(
-        "pivot", [](const RectTransform& r) { return r.pivot; },
-        [](RectTransform& r, const Vector2& v) {
-            r.pivot = v;
-            ++fieldWrites;
-        });
+    // Every layout field counts its writes, so a kept layout knows it must be made again.
+    const auto layoutField = [&f](const char* name, Vector2 RectTransform::*member) {
+        f.Property<RectTransform, Vector2>(
+            name, [member](const RectTransform& r) { return r.*member; },
+            [member](RectTransform& r, const Vector2& v) {
+                r.*member = v;
+                ++fieldWrites;
+            });
+    };
+    layoutField("anchorMin", &RectTransform::anchorMin);
+    layoutField("anchorMax", &RectTransform::anchorMax);
+    layoutField("pivot", &RectTransform::pivot);
+    // Read through AnchoredPosition, which takes in a position set on the transform by code.
     f.Property<RectTransform, Vector2>(
         "anchoredPosition", [](const RectTransform& r) { return r.AnchoredPosition(); },
         [](RectTransform& r, const Vector2& v) {
             r.anchoredPosition = v;
             ++fieldWrites;
         });
-    f.Property<RectTransform, Vector2>(
-        "sizeDelta", [](const RectTransform& r) { return r.sizeDelta; },
-        [](RectTransform& r, const Vector2& v) {
-            r.sizeDelta = v;
-            ++fieldWrites;
-        });
+    layoutField("sizeDelta", &RectTransform::sizeDelta);
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {
