@@ -135,7 +135,10 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
     };
     EXPECT_EQ(engine::RunWindowLoop(engine, settings), 0);
 
-    EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+    // A window that loses focus pauses the game; say so when the run stalls.
+    EXPECT_EQ(next, steps.size()) << "stopped before step " << next
+                                  << (engine.IsPaused() ? " with the game paused by the window"
+                                                        : "");
     EXPECT_GT(engine::Preferences::GetFloat(game::PrefKeys::rampHeight, 0.5f), 0.7f)
         << "the slider raised the ramp";
     EXPECT_TRUE(arrowUsed);
