@@ -14,6 +14,8 @@ Run from the repository root: python3 tools/make_ingame_ui.py
 import json
 import os
 
+import generated  # noqa: E402  (tools/generated.py: the notes beside generated content)
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "content", "UI")
 
@@ -367,6 +369,7 @@ def level_button_animations():
         with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, indent=1)
             f.write("\n")
+        generated.record(os.path.join(folder, name + ".json"))
 
 
 def write(name, root):
@@ -374,6 +377,7 @@ def write(name, root):
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
         json.dump({"object": root}, f, indent=1, ensure_ascii=False)
         f.write("\n")
+    generated.record(os.path.join(OUT, name + ".json"))
 
 
 def main():

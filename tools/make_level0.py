@@ -5,6 +5,8 @@ the JSON."""
 import json
 import os
 
+import generated  # noqa: E402  (tools/generated.py: the notes beside generated content)
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 GROUND_LAYER = 8
 RIDER_LAYER = 9
@@ -27,6 +29,7 @@ def write(path, text):
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
         f.write(text)
+    generated.record(path)
 
 
 def sprite(name, width, height, body, pivot, ppu=PPU):

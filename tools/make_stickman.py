@@ -19,6 +19,8 @@ import json
 import math
 import os
 
+import generated  # noqa: E402  (tools/generated.py: the notes beside generated content)
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 
@@ -424,6 +426,7 @@ def write(relative, document):
     with open(path, "w") as f:
         json.dump(document, f, indent=1)
         f.write("\n")
+    generated.record(relative)
 
 
 def main():

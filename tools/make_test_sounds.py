@@ -10,6 +10,8 @@ import pathlib
 import struct
 import wave
 
+import generated  # noqa: E402  (tools/generated.py: the notes beside generated content)
+
 RATE = 22050
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Sounds" / "Test"
 
@@ -33,6 +35,7 @@ def write(name, channels, seconds, sample):
         f.setsampwidth(2)
         f.setframerate(RATE)
         f.writeframes(bytes(frames))
+    generated.record(str(OUT / name))
 
 
 def chirp(t, _):

@@ -16,6 +16,7 @@ Run from the repository root: python3 tools/make_vehicles.py
 import json
 import os
 
+import generated  # noqa: E402  (tools/generated.py: the notes beside generated content)
 import make_stickman as stickman
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -77,6 +78,8 @@ def write_sprite(name, width, height, body, pivot):
     with open(os.path.join(folder, name + ".sprite.json"), "w") as f:
         json.dump({"pivot": r(pivot), "pixelsPerUnit": PPU, "svgScale": 2}, f)
         f.write("\n")
+    generated.record(os.path.join(folder, name + ".svg"))
+    generated.record(os.path.join(folder, name + ".sprite.json"))
 
 
 def wheel_art(name, radius, rim):
@@ -230,6 +233,7 @@ def vehicle(spec):
     with open(os.path.join(CONTENT, "Vehicles", name + ".json"), "w") as f:
         json.dump({"object": root}, f, indent=1)
         f.write("\n")
+    generated.record(os.path.join(CONTENT, "Vehicles", name + ".json"))
 
 
 def connection(part, limb, anchor=(0, 0), spring=None):
@@ -385,6 +389,7 @@ def main():
     with open(os.path.join(CONTENT, "Templates", "Stickman", "StickmanRider.json"), "w") as f:
         json.dump({"object": rider}, f, indent=1)
         f.write("\n")
+    generated.record(os.path.join(CONTENT, "Templates", "Stickman", "StickmanRider.json"))
 
     def unit(pose, driver=True, stiffness="strong_1_joint"):
         return {"isDriver": driver, "poseName": pose, "jointFrequency": stiffness}
@@ -408,6 +413,7 @@ def main():
     with open(os.path.join(CONTENT, "Vehicles", "VehicleManager.json"), "w") as f:
         json.dump({"object": manager}, f, indent=1)
         f.write("\n")
+    generated.record(os.path.join(CONTENT, "Vehicles", "VehicleManager.json"))
 
 
 if __name__ == "__main__":

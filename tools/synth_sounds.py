@@ -10,6 +10,8 @@ import random
 import struct
 import wave
 
+import generated  # noqa: E402  (tools/generated.py: the notes beside generated content)
+
 RATE = 22050
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "Sounds")
 
@@ -24,6 +26,7 @@ def write(name, samples):
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s * gain)) * 32767))
                                for s in samples))
+    generated.record(path)
 
 
 def env(t, attack, decay_len, total):
