@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
-#include "game/flow/Economy.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/IInGameLevel.h"

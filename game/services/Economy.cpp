@@ -1,4 +1,4 @@
-#include "game/flow/Economy.h"
+#include "game/services/Economy.h"
 
 #include <fmt/format.h>
 
