@@ -2,7 +2,7 @@
 
 #include "game/effects/EffectsManager.h"
 #include "game/effects/PooledParticle.h"
-#include "game/flow/ISlowmotionSounds.h"
+#include "game/services/ISlowmotionSounds.h"
 #include "game/stickman/IStickmanEffects.h"
 #include "game/ui/IInterfaceSounds.h"
 #include "game/vehicles/IVehicleEffects.h"

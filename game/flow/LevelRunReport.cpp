@@ -5,10 +5,10 @@
 #include "engine/time/Time.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MapEditorManager.h"
-#include "game/flow/SlowmotionManager.h"
 #include "game/services/Economy.h"
 #include "game/services/LevelGoal.h"
 #include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace game {

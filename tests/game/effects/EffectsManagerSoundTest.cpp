@@ -8,7 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/effects/EffectsTestKit.h"
 #include "game/effects/PooledParticle.h"
-#include "game/flow/ISlowmotionSounds.h"
+#include "game/services/ISlowmotionSounds.h"
 #include "game/stickman/IStickmanEffects.h"
 #include "game/ui/IInterfaceSounds.h"
 

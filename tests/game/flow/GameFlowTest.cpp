@@ -15,10 +15,10 @@
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Ramp.h"
-#include "game/flow/SlowmotionManager.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "tests/game/GameTestKit.h"
 
 namespace {
