@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/core/IronfinchExtensions.h"
-#include "game/stickman/IStickmanEffects.h"
+#include "game/effects/IStickmanEffects.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanAnimationController.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"

@@ -11,7 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
 #include "game/camera/CameraFollow.h"
-#include "game/stickman/IStickmanEffects.h"
+#include "game/effects/IStickmanEffects.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanAnimationController.h"

@@ -3,12 +3,12 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
+#include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/FadeSettings.h"
-#include "game/ui/IInterfaceSounds.h"
 #include "game/ui/IShopWindow.h"
 
 namespace game {

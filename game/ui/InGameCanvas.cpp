@@ -11,6 +11,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/ActionScheduler.h"
 #include "game/core/URIOpener.h"
+#include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
@@ -20,7 +21,6 @@
 #include "game/ui/DialogWindow.h"
 #include "game/ui/FadeSettings.h"
 #include "game/ui/IInGameLevel.h"
-#include "game/ui/IInterfaceSounds.h"
 #include "game/ui/Localization.h"
 
 namespace game {
