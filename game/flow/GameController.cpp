@@ -200,8 +200,7 @@ void GameController::EndGame() {
     stats->CalculateStats(airTime, maxX, maxY, stats->currentRaceStats.fracturesCount);
     InGameCanvas* canvas = InGameCanvas::instance.Get();
     if (canvas != nullptr) canvas->ShowRaceStats(stats->currentRaceStats);
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() + stats->currentRaceStats.totalMoneyEarned);
+    Economy::instance()->AddMoney(stats->currentRaceStats.totalMoneyEarned);
     if (canvas != nullptr) canvas->GameEnd();
 }
 

@@ -32,6 +32,10 @@ void Economy::money(std::int32_t value) {
     engine::Preferences::Save();
 }
 
+void Economy::AddMoney(std::int32_t amount) {
+    money(money() + amount);
+}
+
 std::string Economy::GetMoneyFormated() {
     return fmt::format("{} $", money());
 }

@@ -105,8 +105,7 @@ void CanvasManager::IsGetRewared(bool rewarded) {
     }
     const int coins =
         engine::Preferences::GetInt(PrefKeys::rewardedMoney, PrefKeys::rewardedMoneyDefault);
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() + coins);
+    Economy::instance()->AddMoney(coins);
     if (inGameCanvas) {
         inGameCanvas->ShowRewardedCoinsAnimation(coins);
         inGameCanvas->ShowMoneyText();

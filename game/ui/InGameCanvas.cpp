@@ -430,8 +430,7 @@ void InGameCanvas::IsGetRewared(bool rewarded) {
     const std::int32_t runMoney =
         stats != nullptr ? stats->currentRaceStats.totalMoneyEarned : lastRunMoney;
     const std::int32_t bonus = 2 * runMoney;
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() + bonus);
+    Economy::instance()->AddMoney(bonus);
     ShowRewardedCoinsAnimation(bonus);
     ShowMoneyText();
     SetActive(BtnX2Todie, false);
@@ -481,8 +480,7 @@ void InGameCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
     // balance covered the price then. A second "Yes" while the dialog fades out must not charge
     // the level twice.
     if (button->state() == ScrollLevelButtonState::unlocked) return;
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() - button->levelPrice);
+    Economy::instance()->AddMoney(-button->levelPrice);
     PlayPurchaseSound();
     button->state(ScrollLevelButtonState::unlocked);
     engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);
