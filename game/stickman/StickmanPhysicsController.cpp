@@ -152,15 +152,14 @@ void StickmanPhysicsController::InitializePhysics() {
 
 void StickmanPhysicsController::InitializeBuoyancyPhysics() {
     if (!useBuoyancyPhysics) return;
+    ILimbFloaters* floaters = ILimbFloaters::Registered();
+    if (floaters == nullptr) return;
+    const LimbFloater::Settings settings{buoyancyFactor, buoyancyDamper, buoyancySinking,
+                                         buoyancyCenterOfMass};
     for (const auto& limb : physicsLimbs) {
         // A limb that floats already (given by content or an earlier call) keeps its own.
-        if (!limb || limb->GetComponent<Buoyancy>() != nullptr) continue;
-        Buoyancy* buoyancy = limb->GetGameObject().AddComponent<Buoyancy>();
-        buoyancy->factor = buoyancyFactor;
-        buoyancy->damper = buoyancyDamper;
-        buoyancy->centerOfMass = buoyancyCenterOfMass;
-        buoyancy->sinking = buoyancySinking;
-        limb->buoyancyComponent.Reset(buoyancy);
+        if (!limb || limb->GetComponent<LimbFloater>() != nullptr) continue;
+        limb->buoyancyComponent.Reset(floaters->AddFloater(limb->GetGameObject(), settings));
     }
 }
 
