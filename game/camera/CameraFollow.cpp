@@ -9,8 +9,8 @@
 #include "engine/math/Vectors.h"
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
-#include "game/flow/SlowmotionManager.h"
 #include "game/services/PrefKeys.h"
+#include "game/services/SlowmotionManager.h"
 #include "game/stickman/StickmanPhysicsController.h"
 
 namespace game {

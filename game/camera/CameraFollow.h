@@ -13,6 +13,7 @@
 #include "engine/math/Types.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Routine.h"
+#include "game/stickman/PlayerCamera.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ struct CameraStateInfo {
 // every frame, plays one scripted shot at a time (a dart hit, the flight after the zone line) and
 // can move into a fixed framing and back. Every move advances with game time, so slow motion slows
 // the camera too. The behaviour moves its own object; `cam` is the camera whose zoom it sets.
-class CameraFollow : public engine::Behaviour {
+class CameraFollow : public PlayerCamera {
 public:
     static inline engine::Ref<CameraFollow> instance;
 
@@ -96,7 +97,7 @@ public:
     void LateUpdate() override;
 
     engine::Transform* target() const { return _target.Get(); }
-    void target(engine::Transform* value) { SetCameraTarget(value); }
+    void target(engine::Transform* value) override { SetCameraTarget(value); }
     // Also redirects a running shot.
     void SetCameraTarget(engine::Transform* value);
 

@@ -1,11 +1,11 @@
 #include "game/effects/EffectsRequests.h"
 
 #include "game/effects/EffectsManager.h"
+#include "game/effects/IInterfaceSounds.h"
+#include "game/effects/IStickmanEffects.h"
+#include "game/effects/IVehicleEffects.h"
 #include "game/effects/PooledParticle.h"
-#include "game/flow/ISlowmotionSounds.h"
-#include "game/stickman/IStickmanEffects.h"
-#include "game/ui/IInterfaceSounds.h"
-#include "game/vehicles/IVehicleEffects.h"
+#include "game/services/ISlowmotionSounds.h"
 
 namespace game {
 namespace {

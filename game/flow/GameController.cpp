@@ -12,11 +12,11 @@
 #include "game/camera/CameraFollow.h"
 #include "game/effects/EffectsManager.h"
 #include "game/flow/DismountArrow.h"
-#include "game/flow/Economy.h"
 #include "game/flow/MapEditorManager.h"
-#include "game/flow/RaceStatsManager.h"
-#include "game/flow/SlowmotionManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Economy.h"
+#include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "game/stickman/JointsFrequency.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
 #include "game/stickman/StickmanPhysicsController.h"
@@ -200,8 +200,7 @@ void GameController::EndGame() {
     stats->CalculateStats(airTime, maxX, maxY, stats->currentRaceStats.fracturesCount);
     InGameCanvas* canvas = InGameCanvas::instance.Get();
     if (canvas != nullptr) canvas->ShowRaceStats(stats->currentRaceStats);
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() + stats->currentRaceStats.totalMoneyEarned);
+    Economy::instance()->AddMoney(stats->currentRaceStats.totalMoneyEarned);
     if (canvas != nullptr) canvas->GameEnd();
 }
 

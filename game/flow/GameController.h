@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
-#include "game/flow/GameState.h"
+#include "game/services/GameState.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/ui/IInGameLevel.h"
 #include "game/vehicles/IVehicleLevel.h"

@@ -3,12 +3,12 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/flow/Economy.h"
 #include "game/flow/GameController.h"
-#include "game/flow/LevelGoal.h"
 #include "game/flow/MapEditorManager.h"
-#include "game/flow/RaceStatsManager.h"
-#include "game/flow/SlowmotionManager.h"
+#include "game/services/Economy.h"
+#include "game/services/LevelGoal.h"
+#include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneReport.h"
-#include "game/flow/GameState.h"
+#include "game/services/GameState.h"
 
 namespace game {
 

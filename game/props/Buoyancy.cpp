@@ -7,6 +7,26 @@
 #include "engine/physics/Physics.h"
 
 namespace game {
+namespace {
+
+// A ragdoll with buoyancy physics floats its limbs with this behaviour.
+class BuoyancyFloaters final : public ILimbFloaters {
+public:
+    LimbFloater* AddFloater(engine::GameObject& limb,
+                            const LimbFloater::Settings& settings) override {
+        Buoyancy* buoyancy = limb.AddComponent<Buoyancy>();
+        buoyancy->factor = settings.factor;
+        buoyancy->damper = settings.damper;
+        buoyancy->centerOfMass = settings.centerOfMass;
+        buoyancy->sinking = settings.sinking;
+        return buoyancy;
+    }
+};
+
+BuoyancyFloaters floaters;
+[[maybe_unused]] const bool registeredAtStart = (ILimbFloaters::Register(&floaters), true);
+
+}  // namespace
 
 void Buoyancy::Describe(engine::FieldBuilder<engine::Component>& f) {
     using C = Buoyancy;

@@ -5,6 +5,7 @@
 #include "engine/math/Vectors.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/stickman/LimbFloater.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ namespace game {
 // surface lies half the volume's Y scale above the volume's position. Below the surface the body
 // is lifted at its lift point with a force that grows with depth (one `sinking` deeper adds one
 // `factor`-sized step of lift) and is damped by its vertical speed.
-class Buoyancy : public engine::Behaviour {
+class Buoyancy : public LimbFloater {
 public:
     // Lift at the surface, in units of gravity.
     float factor = 0.7f;
@@ -23,6 +24,8 @@ public:
     // The body's centre of mass, local; the lift acts at its mirror point.
     engine::Vector3 centerOfMass{0.0f};
     bool triggered = false;
+
+    bool IsInWater() const override { return triggered; }
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 

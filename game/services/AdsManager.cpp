@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdService.h"
-#include "game/core/StorageLocal.h"
+#include "game/services/StorageLocal.h"
 
 namespace game {
 namespace {

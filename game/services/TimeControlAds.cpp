@@ -2,8 +2,8 @@
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
-#include "game/core/StorageLocal.h"
 #include "game/services/AdsManager.h"
+#include "game/services/StorageLocal.h"
 
 namespace game {
 

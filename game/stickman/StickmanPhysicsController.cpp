@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/core/IronfinchExtensions.h"
-#include "game/stickman/IStickmanEffects.h"
+#include "game/effects/IStickmanEffects.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanAnimationController.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
@@ -152,15 +152,14 @@ void StickmanPhysicsController::InitializePhysics() {
 
 void StickmanPhysicsController::InitializeBuoyancyPhysics() {
     if (!useBuoyancyPhysics) return;
+    ILimbFloaters* floaters = ILimbFloaters::Registered();
+    if (floaters == nullptr) return;
+    const LimbFloater::Settings settings{buoyancyFactor, buoyancyDamper, buoyancySinking,
+                                         buoyancyCenterOfMass};
     for (const auto& limb : physicsLimbs) {
         // A limb that floats already (given by content or an earlier call) keeps its own.
-        if (!limb || limb->GetComponent<Buoyancy>() != nullptr) continue;
-        Buoyancy* buoyancy = limb->GetGameObject().AddComponent<Buoyancy>();
-        buoyancy->factor = buoyancyFactor;
-        buoyancy->damper = buoyancyDamper;
-        buoyancy->centerOfMass = buoyancyCenterOfMass;
-        buoyancy->sinking = buoyancySinking;
-        limb->buoyancyComponent.Reset(buoyancy);
+        if (!limb || limb->GetComponent<LimbFloater>() != nullptr) continue;
+        limb->buoyancyComponent.Reset(floaters->AddFloater(limb->GetGameObject(), settings));
     }
 }
 

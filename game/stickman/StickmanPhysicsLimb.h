@@ -5,8 +5,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Routine.h"
-#include "game/props/Buoyancy.h"
 #include "game/stickman/IDamageable.h"
+#include "game/stickman/LimbFloater.h"
 #include "game/stickman/StickmanSkeletonLimb.h"
 
 namespace game {
@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::Transform> igniteParticle;
     bool isIgnited = false;
     // The limb's floating behaviour, given by the ragdoll when its buoyancy physics is on.
-    engine::Ref<Buoyancy> buoyancyComponent;
+    engine::Ref<LimbFloater> buoyancyComponent;
     engine::RoutineHandle damageColorAnimation;
     engine::RoutineHandle destroyColorAnimation;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
@@ -51,8 +51,8 @@ public:
     void GetOtherDamage(const OtherDamageArgs& args) override;
     // The limb floats in a water volume.
     bool isInBuoyancy() const {
-        const Buoyancy* buoyancy = buoyancyComponent.Get();
-        return buoyancy != nullptr && buoyancy->triggered;
+        const LimbFloater* floater = buoyancyComponent.Get();
+        return floater != nullptr && floater->IsInWater();
     }
 
     // Starts a flash: false (nothing changes) while a flash or a destroy fade runs on the limb.

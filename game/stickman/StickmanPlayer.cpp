@@ -10,8 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
-#include "game/camera/CameraFollow.h"
-#include "game/stickman/IStickmanEffects.h"
+#include "game/effects/IStickmanEffects.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/stickman/PhysicsUtils.h"
 #include "game/stickman/StickmanAnimationController.h"
@@ -156,7 +155,7 @@ void StickmanPlayer::ResetPlayer() {
         body.SetAngularVelocity(engine::Vector3(0.0f));
         body.SetKinematic(true);
     });
-    if (CameraFollow* camera = playerCamera.Get()) {
+    if (PlayerCamera* camera = playerCamera.Get()) {
         if (StickmanAnimationLimb* root = driver->animationController->GetLimb("spine0")) {
             camera->target(&root->GetLimbTransform());
         }

@@ -5,10 +5,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/stickman/IDamageable.h"
+#include "game/stickman/PlayerCamera.h"
 
 namespace game {
 
-class CameraFollow;
 class StickmanPhysicsAnimation;
 class StickmanPhysicsLimb;
 
@@ -21,7 +21,7 @@ public:
     StickmanPlayerState playerState = StickmanPlayerState::alive;
     bool disableLimbsSelfCollisions = false;
     engine::Ref<StickmanPhysicsAnimation> physicsAnimationController;
-    engine::Ref<CameraFollow> playerCamera;
+    engine::Ref<PlayerCamera> playerCamera;
     bool autoInitialize = false;
     float airTorqueForce = 500.0f;
     float groundTorqueForce = 50.0f;

@@ -3,12 +3,12 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
-#include "game/flow/Economy.h"
+#include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/FadeSettings.h"
-#include "game/ui/IInterfaceSounds.h"
 #include "game/ui/IShopWindow.h"
 
 namespace game {
@@ -105,8 +105,7 @@ void CanvasManager::IsGetRewared(bool rewarded) {
     }
     const int coins =
         engine::Preferences::GetInt(PrefKeys::rewardedMoney, PrefKeys::rewardedMoneyDefault);
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() + coins);
+    Economy::instance()->AddMoney(coins);
     if (inGameCanvas) {
         inGameCanvas->ShowRewardedCoinsAnimation(coins);
         inGameCanvas->ShowMoneyText();

@@ -2,7 +2,7 @@
 
 #include "game/core/RegisteredService.h"
 
-#include "game/flow/GameState.h"
+#include "game/services/GameState.h"
 
 namespace game {
 

@@ -11,16 +11,16 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/ActionScheduler.h"
 #include "game/core/URIOpener.h"
-#include "game/flow/Economy.h"
-#include "game/flow/RaceStatsManager.h"
-#include "game/flow/SlowmotionManager.h"
+#include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "game/services/TimeControlAds.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/FadeSettings.h"
 #include "game/ui/IInGameLevel.h"
-#include "game/ui/IInterfaceSounds.h"
 #include "game/ui/Localization.h"
 
 namespace game {
@@ -430,8 +430,7 @@ void InGameCanvas::IsGetRewared(bool rewarded) {
     const std::int32_t runMoney =
         stats != nullptr ? stats->currentRaceStats.totalMoneyEarned : lastRunMoney;
     const std::int32_t bonus = 2 * runMoney;
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() + bonus);
+    Economy::instance()->AddMoney(bonus);
     ShowRewardedCoinsAnimation(bonus);
     ShowMoneyText();
     SetActive(BtnX2Todie, false);
@@ -481,8 +480,7 @@ void InGameCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
     // balance covered the price then. A second "Yes" while the dialog fades out must not charge
     // the level twice.
     if (button->state() == ScrollLevelButtonState::unlocked) return;
-    Economy* economy = Economy::instance();
-    economy->money(economy->money() - button->levelPrice);
+    Economy::instance()->AddMoney(-button->levelPrice);
     PlayPurchaseSound();
     button->state(ScrollLevelButtonState::unlocked);
     engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);

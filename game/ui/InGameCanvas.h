@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flow/RaceStats.h"
+#include "game/services/RaceStats.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/ScrollButton.h"
 

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
-#include "game/flow/Economy.h"
+#include "game/effects/IInterfaceSounds.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/IInGameLevel.h"
-#include "game/ui/IInterfaceSounds.h"
 #include "game/ui/InGameCanvas.h"
 #include "game/ui/Localization.h"
 

@@ -8,8 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/Preferences.h"
+#include "game/effects/IVehicleEffects.h"
 #include "game/services/PrefKeys.h"
-#include "game/vehicles/IVehicleEffects.h"
 #include "game/vehicles/IVehicleLevel.h"
 
 namespace game {

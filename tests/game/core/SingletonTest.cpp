@@ -7,7 +7,7 @@
 #include "engine/platform/TempFolder.h"
 #include "game/core/PresidenSingleton.h"
 #include "game/core/SinglentonBehaviour.h"
-#include "game/core/StorageLocal.h"
+#include "game/services/StorageLocal.h"
 
 namespace game {
 namespace {

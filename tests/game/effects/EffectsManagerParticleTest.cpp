@@ -7,9 +7,9 @@
 #include "engine/time/Time.h"
 #include "game/effects/EffectsTestKit.h"
 #include "game/effects/ExplosionParticle.h"
+#include "game/effects/IStickmanEffects.h"
+#include "game/effects/IVehicleEffects.h"
 #include "game/effects/PooledParticle.h"
-#include "game/stickman/IStickmanEffects.h"
-#include "game/vehicles/IVehicleEffects.h"
 
 using game::BloodParticle;
 using game::DustParticle;

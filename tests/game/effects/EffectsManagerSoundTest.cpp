@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/effects/EffectsTestKit.h"
+#include "game/effects/IInterfaceSounds.h"
+#include "game/effects/IStickmanEffects.h"
 #include "game/effects/PooledParticle.h"
-#include "game/flow/ISlowmotionSounds.h"
-#include "game/stickman/IStickmanEffects.h"
-#include "game/ui/IInterfaceSounds.h"
+#include "game/services/ISlowmotionSounds.h"
 
 using game::SoundPlayerInstance;
 using game::SoundPlaySettings;

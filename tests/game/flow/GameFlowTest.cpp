@@ -13,12 +13,12 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/DismountArrow.h"
-#include "game/flow/Economy.h"
 #include "game/flow/GameController.h"
-#include "game/flow/RaceStatsManager.h"
 #include "game/flow/Ramp.h"
-#include "game/flow/SlowmotionManager.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "tests/game/GameTestKit.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/GameTestKit.h"
-#include "game/flow/Level0GoalManager.h"
 #include "game/flow/SerializedGameData.h"
+#include "game/services/Level0GoalManager.h"
 
 using game::GoalProgress;
 using game::LevelData;

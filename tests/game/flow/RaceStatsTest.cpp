@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/GameTestKit.h"
-#include "game/flow/Economy.h"
-#include "game/flow/Level0GoalManager.h"
-#include "game/flow/RaceStatsManager.h"
+#include "game/services/Economy.h"
+#include "game/services/Level0GoalManager.h"
+#include "game/services/RaceStatsManager.h"
 
 using game::GoalProgress;
 using game::RaceStats;

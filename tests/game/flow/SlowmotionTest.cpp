@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/GameTestKit.h"
-#include "game/flow/ISlowmotionSounds.h"
-#include "game/flow/SlowmotionManager.h"
+#include "game/services/ISlowmotionSounds.h"
+#include "game/services/SlowmotionManager.h"
 
 using engine::Time;
 using game::SlowmotionManager;

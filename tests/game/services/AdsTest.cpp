@@ -8,8 +8,8 @@
 #include "engine/platform/AdService.h"
 #include "engine/platform/BuiltInAdNetwork.h"
 #include "game/GameTestKit.h"
-#include "game/core/StorageLocal.h"
 #include "game/services/AdsManager.h"
+#include "game/services/StorageLocal.h"
 #include "game/services/TimeControlAds.h"
 
 using engine::BuiltInAdNetwork;

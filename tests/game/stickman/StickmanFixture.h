@@ -9,7 +9,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/stickman/IStickmanEffects.h"
+#include "game/effects/IStickmanEffects.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/stickman/StickmanAnimationController.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"

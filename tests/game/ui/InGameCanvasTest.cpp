@@ -10,10 +10,10 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraFollow.h"
-#include "game/flow/Economy.h"
-#include "game/flow/RaceStatsManager.h"
-#include "game/flow/SlowmotionManager.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/services/RaceStatsManager.h"
+#include "game/services/SlowmotionManager.h"
 #include "game/ui/ControlBinding.h"
 #include "game/ui/InGameTestKit.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
-#include "game/flow/Economy.h"
+#include "game/services/Economy.h"
 #include "game/ui/InGameTestKit.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameTestKit.h"
+#include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/TimeControlAds.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/IInGameLevel.h"
-#include "game/ui/IInterfaceSounds.h"
 #include "game/ui/IShopWindow.h"
 #include "game/ui/InGameCanvas.h"
 

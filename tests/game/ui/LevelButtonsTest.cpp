@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
-#include "game/flow/Economy.h"
+#include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/InGameTestKit.h"
 #include "game/ui/ScrollButton.h"

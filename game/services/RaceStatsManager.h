@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "game/flow/RaceStats.h"
+#include "game/services/RaceStats.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "game/flow/LevelGoal.h"
-#include "game/flow/RaceStats.h"
+#include "game/services/LevelGoal.h"
+#include "game/services/RaceStats.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/IInterfaceSounds.h"
+#include "game/effects/IInterfaceSounds.h"
 
 namespace game {
 namespace {

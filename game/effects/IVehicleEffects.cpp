@@ -1,4 +1,4 @@
-#include "game/vehicles/IVehicleEffects.h"
+#include "game/effects/IVehicleEffects.h"
 
 namespace game {
 namespace {

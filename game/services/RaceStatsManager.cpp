@@ -1,4 +1,4 @@
-#include "game/flow/RaceStatsManager.h"
+#include "game/services/RaceStatsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/flow/LevelGoalManager.h"
+#include "game/services/LevelGoalManager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/LevelGoal.h"
+#include "game/services/LevelGoal.h"
 
 namespace game {
 

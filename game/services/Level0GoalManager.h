@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/LevelGoalManager.h"
+#include "game/services/LevelGoalManager.h"
 
 namespace game {
 

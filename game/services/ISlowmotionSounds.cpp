@@ -1,4 +1,4 @@
-#include "game/flow/ISlowmotionSounds.h"
+#include "game/services/ISlowmotionSounds.h"
 
 namespace game {
 namespace {

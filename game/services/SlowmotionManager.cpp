@@ -1,10 +1,10 @@
-#include "game/flow/SlowmotionManager.h"
+#include "game/services/SlowmotionManager.h"
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
-#include "game/flow/ISlowmotionSounds.h"
+#include "game/services/ISlowmotionSounds.h"
 
 namespace game {
 namespace {

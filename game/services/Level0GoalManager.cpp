@@ -1,4 +1,4 @@
-#include "game/flow/Level0GoalManager.h"
+#include "game/services/Level0GoalManager.h"
 
 #include "engine/content/ClassRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/StorageLocal.h"
+#include "game/services/StorageLocal.h"
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/platform/Preferences.h"

@@ -1,4 +1,4 @@
-#include "game/stickman/IStickmanEffects.h"
+#include "game/effects/IStickmanEffects.h"
 
 namespace game {
 namespace {

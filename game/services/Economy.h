@@ -18,6 +18,9 @@ public:
 
     std::int32_t money();
     void money(std::int32_t value);
+    // Pays amount into the balance, or charges it when negative, and saves at once. Every payment
+    // and purchase goes through here.
+    void AddMoney(std::int32_t amount);
     // "120 $"
     std::string GetMoneyFormated();
 

@@ -1,4 +1,4 @@
-#include "game/flow/Economy.h"
+#include "game/services/Economy.h"
 
 #include <fmt/format.h>
 
@@ -30,6 +30,10 @@ void Economy::money(std::int32_t value) {
     _money = value;
     engine::Preferences::SetInt(PrefKeys::money, value);
     engine::Preferences::Save();
+}
+
+void Economy::AddMoney(std::int32_t amount) {
+    money(money() + amount);
 }
 
 std::string Economy::GetMoneyFormated() {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/flow/LevelGoal.h"
+#include "game/services/LevelGoal.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/LevelGoalManager.h"
+#include "game/services/LevelGoalManager.h"
 
 #include "engine/content/ClassRegistry.h"
 
