@@ -7,7 +7,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameController.h"
-#include "game/ui/InGameCanvas.h"
+#include "game/services/IInGameInterface.h"
 
 namespace game {
 
@@ -64,7 +64,7 @@ engine::Quaternion DismountArrow::GetProgressArrowRotation() const {
 void DismountArrow::SetDirectionProgress(float p) {
     progress = p;
     if (root) root->SetRotation(GetProgressArrowRotation());
-    if (InGameCanvas* canvas = InGameCanvas::instance.Get()) {
+    if (IInGameInterface* canvas = IInGameInterface::Get()) {
         canvas->SetDismountButtonRotateProgress(p);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/flow/MapEditorManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Economy.h"
+#include "game/services/IInGameInterface.h"
 #include "game/services/RaceStatsManager.h"
 #include "game/services/SlowmotionManager.h"
 #include "game/stickman/JointsFrequency.h"
@@ -22,7 +23,6 @@
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPhysicsLimb.h"
 #include "game/stickman/StickmanPlayer.h"
-#include "game/ui/InGameCanvas.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace game {
@@ -126,7 +126,7 @@ void GameController::VehicleInput(float motorPercent) {
 void GameController::ChangeVehiclePosition(float /*percent*/) {}
 
 void GameController::OnPlayerEnterPlayZone(const engine::Vector3& /*enterPosition*/) {
-    if (InGameCanvas* canvas = InGameCanvas::instance.Get()) canvas->OnEnterPlayZone();
+    if (IInGameInterface* canvas = IInGameInterface::Get()) canvas->OnEnterPlayZone();
     if (StickmanPhysicsController* ragdoll = Ragdoll(player.Get())) {
         ragdoll->SetJointsFrequency(JointsFrequencyState::weak_4_joint);
     }
@@ -136,7 +136,7 @@ void GameController::OnPlayerEnterPlayZone(const engine::Vector3& /*enterPositio
 
 void GameController::DismountInput(float angle, float /*progress*/) {
     if (_gameState != GameState::gameplay) gameState(GameState::gameplay);
-    if (InGameCanvas* canvas = InGameCanvas::instance.Get()) canvas->OnEnterPlayZone();
+    if (IInGameInterface* canvas = IInGameInterface::Get()) canvas->OnEnterPlayZone();
 
     StickmanPhysicsController* ragdoll = Ragdoll(player.Get());
     if (ragdoll != nullptr) {
@@ -198,7 +198,7 @@ void GameController::EndGame() {
         maxY = driver.maxYPos;
     }
     stats->CalculateStats(airTime, maxX, maxY, stats->currentRaceStats.fracturesCount);
-    InGameCanvas* canvas = InGameCanvas::instance.Get();
+    IInGameInterface* canvas = IInGameInterface::Get();
     if (canvas != nullptr) canvas->ShowRaceStats(stats->currentRaceStats);
     Economy::instance()->AddMoney(stats->currentRaceStats.totalMoneyEarned);
     if (canvas != nullptr) canvas->GameEnd();

@@ -9,7 +9,6 @@
 #include "game/services/LevelGoal.h"
 #include "game/services/RaceStatsManager.h"
 #include "game/services/SlowmotionManager.h"
-#include "game/ui/InGameCanvas.h"
 
 namespace game {
 namespace {

@@ -143,7 +143,12 @@ void InGameCanvas::Describe(engine::FieldBuilder<engine::Component>& f) {
 
 void InGameCanvas::Awake() {
     instance.Reset(this);
+    IInGameInterface::Register(this);
     ShowMoneyText();
+}
+
+void InGameCanvas::OnDestroy() {
+    IInGameInterface::Unregister(this);
 }
 
 void InGameCanvas::Start() {

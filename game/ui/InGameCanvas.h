@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/services/IInGameInterface.h"
 #include "game/services/RaceStats.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/ScrollButton.h"
@@ -31,7 +32,7 @@ enum class GameCanvasState : std::int32_t {
 // until the rider enters the play zone). After the run: the results, the goal's outcome, the
 // doubled-reward offer, the level strip and now and then the rating prompt. It also carries the
 // pause menu, the coins offer and the money display.
-class InGameCanvas : public engine::Behaviour, public ILevelButtonHost {
+class InGameCanvas : public engine::Behaviour, public ILevelButtonHost, public IInGameInterface {
 public:
     static inline engine::Ref<InGameCanvas> instance;
 
@@ -88,12 +89,13 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;
 
     // From the level.
-    void OnEnterPlayZone();
-    void ShowRaceStats(const RaceStats& stats);
-    void GameEnd();
-    void SetDismountButtonRotateProgress(float progress);
+    void OnEnterPlayZone() override;
+    void ShowRaceStats(const RaceStats& stats) override;
+    void GameEnd() override;
+    void SetDismountButtonRotateProgress(float progress) override;
 
     // The window fade: in 0.2 s, out 0.3 s, the whole interface when target is null. A request
     // takes over from the last one for the same target.
