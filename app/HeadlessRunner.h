@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Autoplay.h"
+
 namespace engine {
 class Engine;
 }
@@ -19,12 +21,9 @@ struct HeadlessOptions {
     std::string inputFile;
     std::string screenshotPath;
     int screenshotFrame = -1;  // -1: the last frame
-    // A level played by itself: gas, then the dismount held so that its swing stops at
-    // dismountProgress (0..1) at dismountAt seconds of game time (never pressed when negative).
+    // A level played by itself: the gas, then the dismount as asked.
     bool autoplay = false;
-    float dismountAt = -1.0f;
-    float dismountProgress = 0.5f;
-    float rampHeight = -1.0f;  // the ramp slider's value before the run; negative: as saved
+    AutoplayInputs play;
 };
 
 // The build index a --scene value names (a number or a scene name); -1 when there is none.

@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
     cli.add_flag("--autoplay", options.autoplay,
                  "Play the level: gas, then the dismount (with --frames as a limit)");
-    cli.add_option("--dismount-at", options.dismountAt,
+    cli.add_option("--dismount-at", options.play.dismountAt,
                    "Game time at which the dismount control is released");
-    cli.add_option("--dismount-progress", options.dismountProgress,
+    cli.add_option("--dismount-progress", options.play.dismountProgress,
                    "Where the dismount swing stops, 0..1")
         ->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--ramp-height", options.rampHeight, "Ramp height before the run, 0..1")
+    cli.add_option("--ramp-height", options.play.rampHeight, "Ramp height before the run, 0..1")
         ->check(CLI::Range(0.0f, 1.0f));
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");

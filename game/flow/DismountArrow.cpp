@@ -1,5 +1,6 @@
 #include "game/flow/DismountArrow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/ClassRegistry.h"
@@ -59,6 +60,13 @@ engine::Quaternion DismountArrow::ArrowRotationAt(float p) const {
 
 engine::Quaternion DismountArrow::GetProgressArrowRotation() const {
     return ArrowRotationAt(progress);
+}
+
+// The swing starts at phase 3π/2, where (sin + 1) / 2 is 0, and reaches p after acos(1 - 2p)
+// of phase.
+float DismountArrow::SwingSecondsTo(float p) const {
+    const float clamped = std::clamp(p, 0.0f, 1.0f);
+    return std::acos(1.0f - 2.0f * clamped) / std::max(progressSpeed, 1e-3f);
 }
 
 void DismountArrow::SetDirectionProgress(float p) {

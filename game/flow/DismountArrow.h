@@ -54,6 +54,9 @@ public:
     engine::Quaternion GetProgressArrowRotation() const;
     engine::Quaternion ArrowRotationAt(float p) const;
     void SetDirectionProgress(float p);
+    // Game seconds a held swing takes from its start to first reach progress p (0..1), with the
+    // default progress function.
+    float SwingSecondsTo(float p) const;
 
 private:
     void FollowTarget();

@@ -1,5 +1,6 @@
-// Level 0 played on its real scene through its own controls: the ramp slider, a tap on the gas
-// control and the dismount control held and released, as a player's finger would.
+// Level 0 played on its real scene by the headless runner's driver: the ramp height saved before
+// the run, then pointers on its own controls, a tap on the gas and the dismount held and released,
+// as a player's fingers would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <set>
 
+#include "app/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -35,12 +37,6 @@
 namespace {
 
 using game::GameState;
-
-struct RunInputs {
-    float dismountAt = -1.0f;  // game time of the release; negative: never pressed
-    float progress = 0.5f;
-    float rampHeight = 0.5f;
-};
 
 // What the run showed, frame by frame.
 struct RunLog {
@@ -94,7 +90,8 @@ struct Level0Run {
                    camera.afterEnterZoneFollowSettings.followTime;
     }
 
-    RunLog Play(const RunInputs& in) {
+    // The level played by the headless runner's driver, with the inputs given.
+    RunLog Play(const app::AutoplayInputs& in) {
         RunLog log;
         game::InGameCanvas* canvas = game::InGameCanvas::instance.Get();
         game::GameController* gc = game::GameController::instance.Get();
@@ -102,27 +99,9 @@ struct Level0Run {
             ADD_FAILURE() << "the level has no interface or controller";
             return log;
         }
-        canvas->OnRampHeightSliderChange(in.rampHeight);
-        bool pressed = false;
-        bool released = false;
+        app::Autoplay autoplay(in);
         for (int frame = 1; frame < 60 * 120; ++frame) {
-            const float now = engine::Time::GameTime();
-            if (frame == 10)
-                Pointer(0, engine::PointerPhase::down, &canvas->gasButton->GetGameObject());
-            if (frame == 12)
-                Pointer(0, engine::PointerPhase::up, &canvas->gasButton->GetGameObject());
-            if (in.dismountAt >= 0.0f && frame > 12) {
-                const game::DismountArrow& arrow = *gc->dismountArrow;
-                const float hold = std::acos(1.0f - 2.0f * in.progress) / arrow.progressSpeed;
-                if (!pressed && canvas->dismountButton->ActiveInHierarchy() &&
-                    now >= in.dismountAt - hold) {
-                    Pointer(1, engine::PointerPhase::down, canvas->dismountButton.Get());
-                    pressed = true;
-                } else if (pressed && !released && now >= in.dismountAt) {
-                    Pointer(1, engine::PointerPhase::up, canvas->dismountButton.Get());
-                    released = true;
-                }
-            }
+            autoplay.Step();
             engine.Frame(1.0f / 60.0f);
             const long f = engine::Time::FrameCount();
             if (log.gameplayFrame < 0 && gc->gameState() == GameState::gameplay)
@@ -182,7 +161,7 @@ TEST(Level0Run, TheRunGoesFromTheGasToTheMoneyInOrder) {
 
     // In order: the gas, the tear-off at the barrier throwing the rider, the zone line crossed
     // in flight, the end at rest, the results.
-    EXPECT_EQ(log.gameplayFrame, 10) << "the gas press starts the run";
+    EXPECT_EQ(log.gameplayFrame, app::Autoplay::gasFrame) << "the gas press starts the run";
     ASSERT_GT(log.wheelFrame, log.gameplayFrame) << "a wheel tears off at the barrier";
     EXPECT_EQ(log.throwFrame, log.wheelFrame) << "the torn wheel throws the rider";
     // The wheel's collision sphere (0.27 m) touches the face: torn off at it, not a step early.
@@ -228,9 +207,9 @@ TEST(Level0Run, SweepOfDismountTimingsAndAngles) {
     for (int i = 0; i < 50; ++i) {
         Level0Run run;
         ASSERT_TRUE(run.Load()) << engine::SceneLoader::LastFault();
-        const RunInputs in{i % 5 == 0 ? -1.0f : 1.2f + 0.3f * static_cast<float>(i % 7),
-                           static_cast<float>(i % 10) / 9.0f,
-                           static_cast<float>((i / 10) % 5) / 4.0f};
+        const app::AutoplayInputs in{i % 5 == 0 ? -1.0f : 1.2f + 0.3f * static_cast<float>(i % 7),
+                                     static_cast<float>(i % 10) / 9.0f,
+                                     static_cast<float>((i / 10) % 5) / 4.0f};
         const RunLog log = run.Play(in);
         ASSERT_GT(log.endFrame, 0) << "run " << i << " never ended";
         EXPECT_GT(log.throwFrame, 0) << "run " << i << ": the barrier tears a wheel and throws";
@@ -242,7 +221,7 @@ TEST(Level0Run, SweepOfDismountTimingsAndAngles) {
             ++completed;
         if (log.stats.goal && log.stats.goal->progress == game::GoalProgress::failed) ++failed;
         std::printf("run %d: at %.2f p %.2f ramp %.2f -> distance %.1f height %.1f money %d\n", i,
-                    in.dismountAt, in.progress, in.rampHeight, log.stats.maxDistance,
+                    in.dismountAt, in.dismountProgress, in.rampHeight, log.stats.maxDistance,
                     log.stats.maxHeight, log.stats.totalMoneyEarned);
     }
     EXPECT_GT(earnings.size(), 10u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/samples/StickmanDropDirector.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -26,7 +27,6 @@
 #include "game/props/WaterDeformator2D.h"
 #include "game/services/PrefKeys.h"
 #include "game/services/RaceStatsManager.h"
-#include "game/stickman/StickmanDropDirector.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPlayer.h"

@@ -1,4 +1,4 @@
-#include "game/props/BuoyancySceneManager.h"
+#include "app/samples/BuoyancySceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "app/samples/InterfaceShowcase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/EventSystem.h"
-#include "game/testbed/InterfaceShowcase.h"
 #include "game/ui/DialogWindow.h"
 
 namespace {

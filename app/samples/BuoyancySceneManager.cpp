@@ -1,4 +1,4 @@
-#include "game/props/BuoyancySceneManager.h"
+#include "app/samples/BuoyancySceneManager.h"
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/content/Instantiate.h"

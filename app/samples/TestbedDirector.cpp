@@ -1,4 +1,4 @@
-#include "game/testbed/TestbedDirector.h"
+#include "app/samples/TestbedDirector.h"
 
 #include <glm/gtc/constants.hpp>
 

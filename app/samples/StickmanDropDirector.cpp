@@ -1,4 +1,4 @@
-#include "game/stickman/StickmanDropDirector.h"
+#include "app/samples/StickmanDropDirector.h"
 
 #include <algorithm>
 #include <cmath>

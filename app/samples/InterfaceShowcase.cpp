@@ -1,4 +1,4 @@
-#include "game/testbed/InterfaceShowcase.h"
+#include "app/samples/InterfaceShowcase.h"
 
 #include <algorithm>
 
