@@ -1,48 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/scenes/WreckwayProcess.h"
+
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "",
-                      const std::string& prefix = "") {
-    RunResult result;
-    const std::string env =
-        prefix + (contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ");
-    const std::string command =
-        env + std::string(WRECKWAY_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        result.output += buffer.data();
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-nlohmann::json LastLine(const std::string& output) {
-    const size_t end = output.find_last_not_of('\n');
-    const size_t start = output.rfind('\n', end);
-    return nlohmann::json::parse(output.substr(start == std::string::npos ? 0 : start + 1), nullptr,
-                                 false);
-}
+using engine::testing::TempFolder;
+using scenetest::LastLine;
+using scenetest::RunResult;
+using scenetest::RunWreckway;
 
 TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
-    const std::string data =
-        ::testing::TempDir() + "wreckway-testbed-" + std::to_string(::getpid());
-    std::filesystem::remove_all(data);
-    const std::string args = " --frames 240 --seed 7 --data-dir " + data;
+    const TempFolder data;
+    const std::string args = " --frames 240 --seed 7 --data-dir " + data.path;
     const RunResult first = RunWreckway("--headless --scene Testbed" + args);
     const RunResult second = RunWreckway("--headless --scene Testbed" + args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -62,7 +37,6 @@ TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
     a.erase("runs");
     b.erase("runs");
     EXPECT_EQ(a, b) << "the same arguments give the same run";
-    std::filesystem::remove_all(data);
 }
 
 TEST(HeadlessRunner, UnknownSceneFailsWithAMessage) {
@@ -76,7 +50,8 @@ TEST(HeadlessRunner, CheckContentPassesOnTheShippedContent) {
 }
 
 TEST(HeadlessRunner, CheckContentNamesTheBrokenFile) {
-    const std::string dir = ::testing::TempDir() + "wreckway-broken-content";
+    const TempFolder content;
+    const std::string dir = content.path;
     std::filesystem::create_directories(dir + "/Scenes");
     std::FILE* f = std::fopen((dir + "/Scenes/build.json").c_str(), "w");
     std::fputs(R"({"scenes": ["One"]})", f);
@@ -98,12 +73,11 @@ namespace {
 // come in order, it pays, and a second run on the same saved data starts from the balance the
 // first one left.
 TEST(HeadlessRunner, AutoplayedLevelZeroPaysAndTheNextRunStartsFromTheSavedBalance) {
-    const std::string dir =
-        ::testing::TempDir() + "wreckway-autoplay-" + std::to_string(::getpid());
+    const TempFolder dir;
     const std::string args =
         "--headless --scene 1 --autoplay --dismount-at 2.5 "
         "--dismount-progress 0.5 --data-dir " +
-        dir;
+        dir.path;
     const RunResult first = RunWreckway(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json a = LastLine(first.output);
@@ -124,7 +98,6 @@ TEST(HeadlessRunner, AutoplayedLevelZeroPaysAndTheNextRunStartsFromTheSavedBalan
 
     const nlohmann::json b = LastLine(RunWreckway(args).output);
     EXPECT_EQ(b["balance_before"], a["balance_after"]);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -133,10 +106,9 @@ namespace {
 
 // Without a display the game command says so in one line and plays level 0 by itself.
 TEST(HeadlessRunner, WithoutADisplayTheGamePlaysTheHeadlessDemo) {
-    const std::string data = ::testing::TempDir() + "wreckway-demo-" + std::to_string(::getpid());
-    std::filesystem::remove_all(data);
+    const TempFolder data;
     const RunResult result =
-        RunWreckway("--data-dir " + data, "", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+        RunWreckway("--data-dir " + data.path, "", "env -u DISPLAY -u WAYLAND_DISPLAY ");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.substr(0, result.output.find('\n')),
               "No display found: playing the headless demo (an autoplayed run of level 0).");
@@ -144,7 +116,6 @@ TEST(HeadlessRunner, WithoutADisplayTheGamePlaysTheHeadlessDemo) {
     EXPECT_EQ(summary["scene"], "Level0");
     EXPECT_EQ(summary["errors"], 0);
     EXPECT_GT(summary["balance_after"].get<int>(), 0) << "the demo run is paid";
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -9,16 +9,13 @@
 #include <set>
 
 #include "app/Autoplay.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 #include "game/camera/CameraFollow.h"
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"
@@ -59,23 +56,11 @@ struct RunLog {
     game::RaceStats stats;
 };
 
-struct Level0Run {
-    gametest::TempDataFolder data;
-    engine::Engine engine;
-
-    Level0Run() {
-        engine.SetSystem(
-            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
-        engine::UISystem::Current().SetScreenSize({1280.0f, 720.0f});
-        engine::Random::InitState(1);
-    }
-    bool Load() { return engine::SceneLoader::InstallBuildList(engine) && engine.LoadSceneNow(1); }
-    static void Pointer(int id, engine::PointerPhase phase, engine::GameObject* control) {
-        ASSERT_NE(control, nullptr);
-        auto* rect = control->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        engine::EventSystem::Current().InjectPointer(id, phase, rect->ScreenRect().Center());
-    }
+// Level 0 on its real scene, headless.
+struct Level0Run : gametest::GameSession {
+    Level0Run() : GameSession(Start::headless) {}
+    using GameSession::Load;
+    bool Load() { return Load(1); }
 
     // The camera plays the throw's endless shot on the thrown ragdoll's chest.
     static bool IsThrowShot(const game::GameController& gc) {
@@ -285,8 +270,7 @@ TEST(Level0Run, TheDefaultShotFollowsTheVehicleAndReturns) {
 // The stand-in main menu's level button starts level 0 through the level-button rules.
 TEST(Level0Run, TheMainMenusLevelButtonStartsLevelZero) {
     Level0Run run;
-    ASSERT_TRUE(engine::SceneLoader::InstallBuildList(run.engine));
-    ASSERT_TRUE(run.engine.LoadSceneNow(0));
+    ASSERT_TRUE(run.Load(0));
     run.engine.Frame(1.0f / 60.0f);
     engine::GameObject* button = engine::GameObject::Find("Level 0");
     ASSERT_NE(button, nullptr);

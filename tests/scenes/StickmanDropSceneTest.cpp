@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/scenes/WreckwayProcess.h"
 
 namespace {
 
 nlohmann::json RunDrop(const std::string& arguments) {
-    const std::string command = std::string(WRECKWAY_BINARY) +
-                                " --headless --scene stickman-drop --frames 900 " + arguments +
-                                " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return nullptr;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    ::pclose(pipe);
-    const size_t end = output.find_last_not_of('\n');
-    const size_t start = output.rfind('\n', end);
-    return nlohmann::json::parse(output.substr(start == std::string::npos ? 0 : start + 1), nullptr,
-                                 false);
+    const engine::testing::TempFolder data;
+    return scenetest::LastLine(
+        scenetest::RunWreckway("--headless --scene stickman-drop --frames 900 " + arguments +
+                               " --data-dir " + data.path)
+            .output);
 }
 
 TEST(StickmanDropScene, DropsAndLaunchesComeToRestWhole) {

@@ -6,21 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/samples/StickmanDropDirector.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
-#include "game/flow/LevelRunReport.h"
 #include "game/flow/MapEditorManager.h"
 #include "game/flow/Ramp.h"
 #include "game/props/Buoyancy2D.h"
@@ -37,17 +32,8 @@ namespace {
 
 constexpr float frame = 1.0f / 60.0f;
 
-struct WaterScene {
-    gametest::TempDataFolder data;
-    engine::Engine engine;
-
-    WaterScene() {
-        engine.SetSystem(
-            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
-        engine::UISystem::Current().SetScreenSize({1280.0f, 720.0f});
-        engine::Random::InitState(1);
-        engine::SceneLoader::InstallBuildList(engine);
-    }
+struct WaterScene : gametest::GameSession {
+    WaterScene() : GameSession(Start::headless) {}
 };
 
 // The pool scene: the stickman falls from 2 units above a pool 3 deep.
@@ -55,7 +41,7 @@ struct PoolRun : WaterScene {
     game::StickmanDropDirector* director = nullptr;
 
     bool Load() {
-        if (!engine.LoadSceneNow({"stickman-water", "Scenes/stickman-water.json"})) return false;
+        if (!LoadTestScene("stickman-water")) return false;
         director = engine.FindObjectOfType<game::StickmanDropDirector>();
         return director != nullptr && director->Player() != nullptr;
     }
@@ -63,11 +49,6 @@ struct PoolRun : WaterScene {
         return *director->Player()->physicsAnimationController;
     }
     game::StickmanPhysicsController& Ragdoll() const { return *Driver().physicsController; }
-    nlohmann::json Summary() const {
-        nlohmann::json summary = nlohmann::json::object();
-        director->Report(summary);
-        return summary;
-    }
     // Frames until the run has ended and a second more, or the limit.
     void RunToTheEnd(float seconds) {
         int after = -1;
@@ -126,8 +107,7 @@ TEST(WaterScene, WaterAndRestReachingTheirLimitsTogetherEndTheRunOnce) {
 // Crates dropped into a 2D pool splash its surface, float at it, and the surface settles.
 TEST(WaterScene, CratesFloatInTheTwoDimensionalPoolAndItsSurfaceSettles) {
     WaterScene scene;
-    ASSERT_TRUE(scene.engine.LoadSceneNow({"water-2d", "Scenes/water-2d.json"}))
-        << engine::SceneLoader::LastFault();
+    ASSERT_TRUE(scene.LoadTestScene("water-2d")) << engine::SceneLoader::LastFault();
     const auto* surface = scene.engine.FindObjectOfType<game::WaterDeformator2D>();
     ASSERT_NE(surface, nullptr);
     const engine::Mesh& mesh = surface->GetGameObject().GetComponent<engine::MeshRenderer>()->mesh;
@@ -190,11 +170,6 @@ struct Level0WaterRun : WaterScene {
         water->GetTransform().SetPosition({start + 0.5f * width, at.y, at.z});
         return true;
     }
-    static void Tap(int id, engine::PointerPhase phase, engine::GameObject& control) {
-        auto* rect = control.GetComponent<engine::RectTransform>();
-        if (rect != nullptr)
-            engine::EventSystem::Current().InjectPointer(id, phase, rect->ScreenRect().Center());
-    }
 };
 
 TEST(WaterScene, ALevelZeroRunThatLandsInWaterEndsThereAndIsPaid) {
@@ -214,8 +189,9 @@ TEST(WaterScene, ALevelZeroRunThatLandsInWaterEndsThereAndIsPaid) {
     bool inWaterAtTheEnd = false;
     for (int i = 2; i < 60 * 90; ++i) {
         // A tap on the gas; the dismount is left to its own timing.
-        if (i == 10) run.Tap(0, engine::PointerPhase::down, canvas->gasButton->GetGameObject());
-        if (i == 12) run.Tap(0, engine::PointerPhase::up, canvas->gasButton->GetGameObject());
+        if (i == 10)
+            run.Pointer(0, engine::PointerPhase::down, &canvas->gasButton->GetGameObject());
+        if (i == 12) run.Pointer(0, engine::PointerPhase::up, &canvas->gasButton->GetGameObject());
         run.engine.Frame(frame);
         if (endFrame < 0 && gc->gameState() == game::GameState::after_gameplay) {
             endFrame = i;
@@ -228,8 +204,7 @@ TEST(WaterScene, ALevelZeroRunThatLandsInWaterEndsThereAndIsPaid) {
     EXPECT_LT(engine::Time::GameTime(), 60.0f);
     EXPECT_TRUE(canvas->gameEndGroup->ActiveInHierarchy()) << "the results are shown";
 
-    nlohmann::json report = nlohmann::json::object();
-    run.engine.FindObjectOfType<game::LevelRunReport>()->Report(report);
+    const nlohmann::json report = run.Summary();
     std::vector<std::string> states;
     for (const auto& s : report["states"])
         states.push_back(s["state"].get<std::string>());

@@ -17,25 +17,14 @@
 #include "game/flow/GameController.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/InGameCanvas.h"
+#include "tests/engine/render/ScriptedSdlEvents.h"
 #include "tests/engine/render/VirtualDisplay.h"
 #include "tests/game/GameTestKit.h"
 
 namespace {
 
-void Push(Uint32 type, engine::Vector2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(720.0f - at.y);  // the window counts down from the top
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = e.button.x;
-        e.motion.y = e.button.y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    }
-    SDL_PushEvent(&e);
-}
+using scripted::PushButtonAt;
+using scripted::PushClickAt;
 
 engine::Vector2 Centre(engine::GameObject* control, float xShare = 0.5f) {
     if (control == nullptr) return {0.0f, 0.0f};
@@ -54,10 +43,9 @@ engine::GameObject* Child(const char* path) {
 TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
     VirtualDisplay display;
     if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
-    gametest::TempDataFolder data;
-    engine::Engine engine;
-    ASSERT_TRUE(engine::SceneLoader::InstallBuildList(engine));
-    ASSERT_TRUE(engine.LoadSceneNow(1));
+    gametest::GameSession session(gametest::GameSession::Start::window);
+    engine::Engine& engine = session.engine;
+    ASSERT_TRUE(session.Load(1)) << engine::SceneLoader::LastFault();
 
     // Each step waits for its condition, acts, and lets a few frames pass before the next.
     struct Step {
@@ -75,8 +63,7 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
         {[&] { return shown(canvas()->editMapButton.Get()); },
          [&] {
              firstController = controller();
-             Push(SDL_MOUSEBUTTONDOWN, Centre(canvas()->editMapButton.Get()));
-             Push(SDL_MOUSEBUTTONUP, Centre(canvas()->editMapButton.Get()));
+             PushClickAt(Centre(canvas()->editMapButton.Get()));
          }},
         {[&] {
              return shown(canvas()->rampHeightSlider ? &canvas()->rampHeightSlider->GetGameObject()
@@ -84,39 +71,32 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
          },
          [&] {
              engine::GameObject* slider = &canvas()->rampHeightSlider->GetGameObject();
-             Push(SDL_MOUSEBUTTONDOWN, Centre(slider, 0.9f));
-             Push(SDL_MOUSEBUTTONUP, Centre(slider, 0.9f));
+             PushClickAt(Centre(slider, 0.9f));
          }},
         {[&] { return shown(Child("Edit Map/Done")); },
-         [&] {
-             Push(SDL_MOUSEBUTTONDOWN, Centre(Child("Edit Map/Done")));
-             Push(SDL_MOUSEBUTTONUP, Centre(Child("Edit Map/Done")));
-         }},
+         [&] { PushClickAt(Centre(Child("Edit Map/Done"))); }},
         {[&] { return shown(&canvas()->gasButton->GetGameObject()); },
-         [&] { Push(SDL_MOUSEBUTTONDOWN, Centre(&canvas()->gasButton->GetGameObject())); }},
+         [&] { PushButtonAt(true, Centre(&canvas()->gasButton->GetGameObject())); }},
         {[&] { return true; },
-         [&] { Push(SDL_MOUSEBUTTONUP, Centre(&canvas()->gasButton->GetGameObject())); }},
+         [&] { PushButtonAt(false, Centre(&canvas()->gasButton->GetGameObject())); }},
         {[&] { return shown(canvas()->dismountButton.Get()); },
-         [&] { Push(SDL_MOUSEBUTTONDOWN, Centre(canvas()->dismountButton.Get())); }},
+         [&] { PushButtonAt(true, Centre(canvas()->dismountButton.Get())); }},
         {[&] { return engine::Time::GameTime() > 1.5f; },
-         [&] { Push(SDL_MOUSEBUTTONUP, Centre(canvas()->dismountButton.Get())); }},
+         [&] { PushButtonAt(false, Centre(canvas()->dismountButton.Get())); }},
         {[&] { return controller()->dismountArrow->isUsed; },
          [&] {
              arrowUsed = true;
-             Push(SDL_MOUSEBUTTONDOWN, Centre(Child("Pause")));
-             Push(SDL_MOUSEBUTTONUP, Centre(Child("Pause")));
+             PushClickAt(Centre(Child("Pause")));
          }},
         {[&] { return shown(canvas()->menuGroup.Get()); },
          [&] {
              paused = true;
-             Push(SDL_MOUSEBUTTONDOWN, Centre(Child("Pause Menu/Panel/Continue")));
-             Push(SDL_MOUSEBUTTONUP, Centre(Child("Pause Menu/Panel/Continue")));
+             PushClickAt(Centre(Child("Pause Menu/Panel/Continue")));
          }},
         {[&] { return shown(Child("Game End/Restart")); },
          [&] {
              ended = controller()->gameState() == game::GameState::after_gameplay;
-             Push(SDL_MOUSEBUTTONDOWN, Centre(Child("Game End/Restart")));
-             Push(SDL_MOUSEBUTTONUP, Centre(Child("Game End/Restart")));
+             PushClickAt(Centre(Child("Game End/Restart")));
          }},
     };
     size_t next = 0;

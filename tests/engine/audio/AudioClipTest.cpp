@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using namespace engine;
 
@@ -37,7 +38,8 @@ TEST(AudioClipTest, LoadsWavContentWithItsLength) {
 }
 
 TEST(AudioClipTest, DecodesOggVorbis) {
-    const auto path = std::filesystem::temp_directory_path() / "wreckway_tone.ogg";
+    const engine::testing::TempFolder folder;
+    const std::filesystem::path path = folder.File("wreckway_tone.ogg");
     SF_INFO info{};
     info.samplerate = 16000;
     info.channels = 1;
@@ -52,7 +54,6 @@ TEST(AudioClipTest, DecodesOggVorbis) {
     sf_close(out);
 
     auto clip = AudioClip::Load(path.string());
-    std::filesystem::remove(path);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Name(), "wreckway_tone");
     EXPECT_NEAR(clip->Length(), 0.75f, 1e-3f);

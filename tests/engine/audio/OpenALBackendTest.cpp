@@ -11,6 +11,7 @@
 #include "engine/audio/OpenALBackend.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using namespace engine;
 
@@ -20,8 +21,9 @@ namespace {
 // and writes what would be heard into a file. The library reads its configuration once per
 // process, so when another test opened the sound device first this one cannot run (each test
 // runs in its own process under ctest).
-std::unique_ptr<OpenALBackend> OpenWaveWriter(const std::filesystem::path& output) {
-    const auto conf = std::filesystem::temp_directory_path() / "wreckway_openal_wave.conf";
+std::unique_ptr<OpenALBackend> OpenWaveWriter(const engine::testing::TempFolder& folder,
+                                              const std::filesystem::path& output) {
+    const std::string conf = folder.File("openal-wave.conf");
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << output.string() << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     return OpenALBackend::Open();
@@ -34,9 +36,9 @@ std::uintmax_t SizeOf(const std::filesystem::path& p) {
 }
 
 TEST(OpenALBackendTest, PlaysThroughTheRealLibrary) {
-    const auto output = std::filesystem::temp_directory_path() / "wreckway_openal_out.wav";
-    std::filesystem::remove(output);
-    auto backend = OpenWaveWriter(output);
+    const engine::testing::TempFolder folder;
+    const std::filesystem::path output = folder.File("openal-out.wav");
+    auto backend = OpenWaveWriter(folder, output);
     if (!backend) GTEST_SKIP() << "OpenAL was set up earlier in this process without the writer";
     OpenALBackend* device = backend.get();
 

@@ -9,6 +9,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using namespace engine;
 
@@ -57,9 +58,7 @@ namespace {
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("wreckway-content-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = folder.path;
         std::filesystem::create_directories(root / "Scenes");
         std::filesystem::create_directories(root / "Templates");
         previousRoot = Resources::ContentRoot();
@@ -68,10 +67,7 @@ protected:
             {"type": "Probe", "count": 7, "partner": "Ball"}],
             "children": [{"name": "Shine", "position": [0, 1]}]}})");
     }
-    void TearDown() override {
-        Resources::SetContentRoot(previousRoot);
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { Resources::SetContentRoot(previousRoot); }
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root / path) << text;
     }
@@ -79,6 +75,7 @@ protected:
         return SceneLoader::BuildFromJson(Json::parse(text), "test.json", roots);
     }
 
+    const engine::testing::TempFolder folder;
     std::filesystem::path root;
     std::string previousRoot;
     Engine engine;

@@ -8,23 +8,32 @@
 
 namespace engine::testing {
 
-// A fresh folder made the data folder for the life of the object, removed afterwards.
-class TempDataFolder {
+// A fresh folder of a name no other test (or run side by side) has, removed with everything in
+// it afterwards: every file a test writes goes in one.
+class TempFolder {
 public:
-    TempDataFolder() {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "wreckway-XXXXXX").string();
         path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        DataFolder::Set(path);
     }
-    ~TempDataFolder() {
-        DataFolder::Set("");
+    ~TempFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // A path inside the folder.
+    std::string File(const std::string& name) const { return path + "/" + name; }
 
     std::string path;
+};
+
+// A fresh folder made the data folder for the life of the object, removed afterwards.
+class TempDataFolder : public TempFolder {
+public:
+    TempDataFolder() { DataFolder::Set(path); }
+    ~TempDataFolder() { DataFolder::Set(""); }
 };
 
 }  // namespace engine::testing

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -8,6 +7,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using namespace engine;
 
@@ -31,8 +31,8 @@ TEST(RenderAssets, SvgSpriteReadsItsSettingsAndScalesWithTheRaster) {
 TEST(RenderAssets, MissingOrBrokenImagesAreLoggedAndGiveNothing) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<Sprite>("Sprites/Test/NoSuchSprite"));
-    const std::string broken =
-        testing::TempDir() + "/broken-" + std::to_string(::getpid()) + ".png";
+    const engine::testing::TempFolder folder;
+    const std::string broken = folder.File("broken.png");
     ASSERT_TRUE(Files::WriteAtomic(broken, "not a png"));
     EXPECT_FALSE(Sprite::Load(broken));
     ASSERT_EQ(log.CountLevel(LogLevel::error), 1);
@@ -69,8 +69,8 @@ TEST(RenderAssets, TextLayoutWrapsBetweenWordsAndAligns) {
 }
 
 TEST(RenderAssets, BadSpriteSettingsFallBackToDefaultsAndMissingSpritesNameTheField) {
-    const std::string dir = testing::TempDir() + "/render-assets-" + std::to_string(::getpid());
-    ASSERT_TRUE(Files::CreateDirectories(dir));
+    const engine::testing::TempFolder folder;
+    const std::string& dir = folder.path;
     const std::string svg =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#ef233c"/></svg>)";
     ASSERT_TRUE(Files::WriteAtomic(dir + "/Odd.svg", svg));

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/content/Resources.h"
@@ -13,6 +10,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "tests/engine/render/ScreenImage.h"
 
 using namespace engine;
 
@@ -54,15 +52,8 @@ TEST(RenderScreenshot, ShowcaseSceneDrawsToA1280x720Png) {
 
     // WRECKWAY_SHOWCASE_PNG keeps the picture where it can be looked at.
     const char* keep = std::getenv("WRECKWAY_SHOWCASE_PNG");
-    const std::string path =
-        keep ? std::string(keep)
-             : testing::TempDir() + "/render-showcase-" + std::to_string(::getpid()) + ".png";
-    ASSERT_TRUE(CaptureScreenshot(engine, path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!keep) std::remove(path.c_str());
+    if (keep) ASSERT_TRUE(CaptureScreenshot(engine, keep));
+    SDL_Surface* image = keep ? rendertest::LoadImage(keep) : rendertest::CaptureImage(engine);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 1280);
     EXPECT_EQ(image->h, 720);

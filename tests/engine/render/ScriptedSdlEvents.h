@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/math/Types.h"
+
 // Events pushed into SDL's queue as a player would make them; the window loop polls them.
 namespace scripted {
 
@@ -21,6 +23,16 @@ inline void PushClick(int x, int y) {
     PushButton(false, x, y);
 }
 
+// The same at a point of the interface, which counts from the bottom of a window `height` tall.
+inline void PushButtonAt(bool down, engine::Vector2 at, int height = 720) {
+    PushButton(down, static_cast<int>(at.x), static_cast<int>(static_cast<float>(height) - at.y));
+}
+
+inline void PushClickAt(engine::Vector2 at, int height = 720) {
+    PushButtonAt(true, at, height);
+    PushButtonAt(false, at, height);
+}
+
 // A key pressed and let go.
 inline void PushKey(SDL_Keycode key) {
     SDL_Event e{};
@@ -37,6 +49,13 @@ inline void PushFocus(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+// The window closed.
+inline void PushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
     SDL_PushEvent(&e);
 }
 

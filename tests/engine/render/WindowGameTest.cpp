@@ -18,6 +18,7 @@ using namespace engine;
 using scripted::PushClick;
 using scripted::PushFocus;
 using scripted::PushKey;
+using scripted::PushQuit;
 
 namespace {
 
@@ -120,11 +121,7 @@ TEST(WindowGame, BackKeyTheGameHandlesDoesNotQuitAndClosingTheWindowDoes) {
         settings.maxFrames = 600;
         settings.beforeFrame = [](long frame) {
             if (frame == 5 || frame == 10) PushKey(SDLK_ESCAPE);
-            if (frame == 15) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
+            if (frame == 15) PushQuit();
         };
         EXPECT_EQ(RunWindowLoop(engine, settings), 0);
         EXPECT_EQ(counter->frames, c.expectedFrames) << c.takeBackKeys << " back keys handled";

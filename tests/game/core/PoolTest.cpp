@@ -46,7 +46,7 @@ TEST_F(PoolTest, PushedObjectsWaitInactiveAndPopActive) {
 }
 
 TEST_F(PoolTest, AFullPoolDestroysWhatIsPushedEvenIntoAListedGroup) {
-    std::vector<PoolTestDust*> kept;
+    std::vector<engine::Ref<PoolTestDust>> kept;
     for (int i = 0; i < 31; ++i) {
         kept.push_back(Make("group" + std::to_string(i)));
         ASSERT_TRUE(pool.CanPush()) << i;
@@ -56,17 +56,17 @@ TEST_F(PoolTest, AFullPoolDestroysWhatIsPushedEvenIntoAListedGroup) {
     EXPECT_FALSE(pool.CanPush());
 
     engine::LogCapture log;
-    PoolTestDust* newGroup = Make("group31");
-    PoolTestDust* oldGroup = Make("group0");
+    const engine::Ref<PoolTestDust> newGroup = Make("group31");
+    const engine::Ref<PoolTestDust> oldGroup = Make("group0");
     newGroup->Push();
     oldGroup->Push();
     EXPECT_EQ(log.Count("Failed push!"), 2);
     EndFrame();
-    EXPECT_FALSE(newGroup->IsLiving());
-    EXPECT_FALSE(oldGroup->IsLiving());
+    EXPECT_FALSE(newGroup.IsLiving());
+    EXPECT_FALSE(oldGroup.IsLiving());
     EXPECT_FALSE(pool.Contains("group31"));
-    for (PoolTestDust* d : kept)
-        EXPECT_TRUE(d->IsLiving());
+    for (const engine::Ref<PoolTestDust>& d : kept)
+        EXPECT_TRUE(d.IsLiving());
 }
 
 TEST_F(PoolTest, PopByClassKeepsTheKeyAndFindsNothingAfterClear) {

@@ -56,14 +56,14 @@ TEST(IronfinchExtensions, DestroyAllChildrenAtTheEndOfTheFrame) {
     EXPECT_TRUE(lonely->IsLiving());
 
     GameObject* parent = GameObject::Create("parent");
-    GameObject* a = GameObject::Create("a", &parent->GetTransform());
-    GameObject* b = GameObject::Create("b", &parent->GetTransform());
+    const engine::Ref<GameObject> a = GameObject::Create("a", &parent->GetTransform());
+    const engine::Ref<GameObject> b = GameObject::Create("b", &parent->GetTransform());
     GameObject::Create("deep", &b->GetTransform());
     IronfinchExtensions::DestroyAllChildren(parent->GetTransform());
-    EXPECT_TRUE(a->IsLiving()) << "destruction waits for the end of the frame";
+    EXPECT_TRUE(a.IsLiving()) << "destruction waits for the end of the frame";
     engine.Frame(1.0f / 60);
-    EXPECT_FALSE(a->IsLiving());
-    EXPECT_FALSE(b->IsLiving());
+    EXPECT_FALSE(a.IsLiving());
+    EXPECT_FALSE(b.IsLiving());
     EXPECT_TRUE(parent->IsLiving());
     EXPECT_EQ(parent->GetTransform().ChildCount(), 0);
 }

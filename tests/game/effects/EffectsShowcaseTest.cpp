@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <functional>
 #include <string>
 
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screenshot.h"
 #include "game/effects/EffectsTestKit.h"
 #include "game/effects/ExplosionParticle.h"
 #include "game/effects/PooledParticle.h"
+#include "tests/engine/render/ScreenImage.h"
 
 namespace {
 
@@ -31,13 +30,8 @@ struct EffectsShowcaseTest : effectstest::EffectsFixture {
         if (image != nullptr) SDL_FreeSurface(image);
     }
 
-    bool Capture(const std::string& name) {
-        const std::string path = testing::TempDir() + "/" + name;
-        if (!engine::CaptureScreenshot(engine, path)) return false;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded == nullptr) return false;
-        image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+    bool Capture() {
+        image = rendertest::CaptureImage(engine);
         return image != nullptr;
     }
     // Pixels of a world rectangle that pass the test.
@@ -74,7 +68,7 @@ TEST_F(EffectsShowcaseTest, EveryKindReadsInItsOwnColours) {
     ASSERT_TRUE(effects.SummonFloatingIcon("Fracture", &limb->GetTransform(), {0, 3.3f, 0}, {},
                                            game::TargetRelativeOffset::world));
     RunSeconds(0.15f);
-    ASSERT_TRUE(Capture("effects-showcase.png"));
+    ASSERT_TRUE(Capture());
 
     const auto red = [](int r, int g, int b) { return r > 120 && g < 60 && b < 70; };
     const auto dust = [](int r, int g, int b) { return r > 120 && r > b + 10 && g > 110; };
@@ -95,7 +89,7 @@ TEST_F(EffectsShowcaseTest, EveryKindReadsInItsOwnColours) {
     // Half a second on the flash is over and the blast's smoke rises.
     RunSeconds(0.5f);
     SDL_FreeSurface(image);
-    ASSERT_TRUE(Capture("effects-showcase-later.png"));
+    ASSERT_TRUE(Capture());
     const auto smoke = [](int r, int, int b) { return r < 110 && r > 50 && b < 130 && b - r < 20; };
     EXPECT_EQ(Count(4.2f, -3, 7.1f, 2.5f, fire), 0);
     EXPECT_GT(Count(3, -3, 7.1f, 3.5f, smoke), 5000) << "smoke";

@@ -127,11 +127,11 @@ TEST_F(AdsTest, AVideoThatWasNotLoadedPlaysOnceItLoadsAndFailuresAreOnlyLogged) 
 }
 
 TEST_F(AdsTest, ASecondManagerOrSpacerRemovesItselfAndTheFirstStaysInCharge) {
-    auto* other = engine::GameObject::Create("MoreAds");
+    const engine::Ref<engine::GameObject> other = engine::GameObject::Create("MoreAds");
     other->AddComponent<AdsManager>();
     other->AddComponent<game::TimeControlAds>();
     RunSeconds(0.1f);
-    EXPECT_FALSE(other->IsLiving());
+    EXPECT_FALSE(other.IsLiving());
     EXPECT_EQ(AdsManager::instance(), ads);
     EXPECT_EQ(game::TimeControlAds::instance.Get(), timed);
     // The first one still hears its videos.

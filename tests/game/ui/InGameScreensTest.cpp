@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
-#include <cstdio>
 #include <string>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Screenshot.h"
 #include "game/services/Economy.h"
 #include "game/ui/InGameTestKit.h"
+#include "tests/engine/render/ScreenImage.h"
 
 namespace {
 
@@ -27,16 +25,10 @@ struct InGameScreensTest : gametest::InGameFixture {
     ~InGameScreensTest() override {
         if (image) SDL_FreeSurface(image);
     }
-    // Writes the frame as name.png in the test's temporary folder and keeps it for PixelAt.
-    bool Capture(const std::string& name, int width = 1280, int height = 720) {
-        const std::string path = testing::TempDir() + "/" + name + ".png";
-        if (!engine::CaptureScreenshot(engine, path, width, height)) return false;
-        std::printf("screenshot: %s\n", path.c_str());
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded == nullptr) return false;
+    // Takes a screenshot of the frame and keeps it for PixelAt.
+    bool Capture(int width = 1280, int height = 720) {
         if (image) SDL_FreeSurface(image);
-        image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        image = rendertest::CaptureImage(engine, width, height);
         return image != nullptr;
     }
     // y up, as the interface counts it.
@@ -67,7 +59,7 @@ TEST_F(InGameScreensTest, ThePrePlayScreenAndTheResultsPanel) {
     game::Economy::instance()->money(1250);
     canvas->ShowMoneyText();
     RunSeconds(0.2f);
-    ASSERT_TRUE(Capture("ingame_preplay"));
+    ASSERT_TRUE(Capture());
     ExpectColour({1110, 260}, yellow, "the gas control's rim");
     ExpectColour({60, 110}, navy, "the ramp editing button");
     ExpectColour({1000, 690}, navy, "the money display");
@@ -75,7 +67,7 @@ TEST_F(InGameScreensTest, ThePrePlayScreenAndTheResultsPanel) {
     // Ramp editing, then back.
     canvas->SwitchToMapEditMode();
     RunSeconds(0.4f);
-    ASSERT_TRUE(Capture("ingame_mapedit"));
+    ASSERT_TRUE(Capture());
     ExpectColour({1110, 260}, teal, "the done button");
     canvas->SwitchBackToPrePlayMode();
     RunSeconds(0.4f);
@@ -86,11 +78,11 @@ TEST_F(InGameScreensTest, ThePrePlayScreenAndTheResultsPanel) {
     Up(gametest::at::gas);
     RunSeconds(1.0f);
     canvas->SetDismountButtonRotateProgress(0.35f);
-    ASSERT_TRUE(Capture("ingame_dismount"));
+    ASSERT_TRUE(Capture());
     ExpectColour({170, 270}, {230, 57, 70}, "the dismount control's rim");
     canvas->PauseButtonClick();
     RunSeconds(0.4f);
-    ASSERT_TRUE(Capture("ingame_pause"));
+    ASSERT_TRUE(Capture());
     ExpectColour({640, 470}, cream, "the pause menu");
     canvas->ContinueMenuClick();
     RunSeconds(0.4f);
@@ -107,15 +99,15 @@ TEST_F(InGameScreensTest, ThePrePlayScreenAndTheResultsPanel) {
     game::Economy::instance()->money(1250 + 385);
     canvas->GameEnd();
     RunSeconds(0.5f);
-    ASSERT_TRUE(Capture("ingame_results"));
+    ASSERT_TRUE(Capture());
     ExpectColour({345, 420}, cream, "the results panel");
     ExpectColour({100, 400}, teal, "the doubled-reward offer");
     ExpectColour({648, 105}, {75, 112, 144}, "the level strip's shade over the sky");
     ExpectColour({1110, 260}, {143, 201, 230}, "the sky where the gas control was");
 
     // Phones from 4:3 to 21:9 show every control whole.
-    ASSERT_TRUE(Capture("ingame_results_4x3", 1024, 768));
-    ASSERT_TRUE(Capture("ingame_results_21x9", 1680, 720));
+    ASSERT_TRUE(Capture(1024, 768));
+    ASSERT_TRUE(Capture(1680, 720));
 }
 
 }  // namespace

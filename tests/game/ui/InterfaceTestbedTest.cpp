@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "app/samples/InterfaceShowcase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ui/DialogWindow.h"
+#include "tests/engine/render/ScreenImage.h"
+#include "tests/game/GameTestKit.h"
 
 namespace {
 using engine::InputEvent;
@@ -43,32 +43,17 @@ void ExpectColour(SDL_Surface* image, Vector2 p, Rgb want, const char* what) {
     EXPECT_NEAR(got.b, want.b, 12) << what;
 }
 
-SDL_Surface* Capture(engine::Engine& engine, const std::string& name) {
-    const std::string path = testing::TempDir() + "/" + name + ".png";
-    if (!engine::CaptureScreenshot(engine, path)) return nullptr;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return image;
-}
-
-class InterfaceTestbed : public ::testing::Test {
+class InterfaceTestbed : public ::testing::Test, protected gametest::GameSession {
 protected:
-    engine::Engine engine;
+    InterfaceTestbed() : GameSession(Start::headless) {}
     game::InterfaceShowcase* showcase = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(engine::SceneLoader::InstallBuildList(engine));
-        ASSERT_TRUE(engine.LoadSceneNow({"InterfaceTestbed", "Scenes/InterfaceTestbed.json"}))
-            << engine::SceneLoader::LastFault();
+        ASSERT_TRUE(LoadTestScene("InterfaceTestbed")) << engine::SceneLoader::LastFault();
         showcase = engine::FindObjectOfType<game::InterfaceShowcase>();
         ASSERT_NE(showcase, nullptr);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(1.0f / 60.0f);
-    }
+    // A finger at a screen point, through the input queue as a touch screen would give it.
     void Pointer(int id, PointerPhase phase, Vector2 at) {
         engine.GetSystem<engine::InputSystem>().Queue(InputEvent::Pointer(id, phase, at));
     }
@@ -84,7 +69,7 @@ TEST_F(InterfaceTestbed, TheDialogAsksFirstThenTheHeldButtonIsPolledEveryFrame) 
 
     // The shade of the open dialog covers the rest of the interface.
     EXPECT_EQ(engine::EventSystem::Current().Raycast(holdButton)->GetName(), "Shade");
-    SDL_Surface* shot = Capture(engine, "interface-testbed-dialog");
+    SDL_Surface* shot = rendertest::CaptureImage(engine);
     ASSERT_NE(shot, nullptr);
     ExpectColour(shot, dialogBox + Vector2(0, 40), {0xf1, 0xfa, 0xee}, "the dialog's panel");
     ExpectColour(shot, yesButton + Vector2(0, -25), {0x2a, 0x9d, 0x8f}, "the yes button");
@@ -111,7 +96,7 @@ TEST_F(InterfaceTestbed, TheDialogAsksFirstThenTheHeldButtonIsPolledEveryFrame) 
 
     // The group fades out a second after the start and back in a second later.
     EXPECT_GE(showcase->fades, 1);
-    shot = Capture(engine, "interface-testbed-after");
+    shot = rendertest::CaptureImage(engine);
     ASSERT_NE(shot, nullptr);
     SDL_FreeSurface(shot);
     nlohmann::json summary;

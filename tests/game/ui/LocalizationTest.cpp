@@ -4,6 +4,7 @@
 #include "engine/render/Screenshot.h"
 #include "game/ui/InGameTestKit.h"
 #include "game/ui/Localization.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using engine::SystemLanguage;
 using game::Localization;
@@ -64,7 +65,8 @@ TEST_F(RussianInterface, TheResultsAndTheLevelNamesSpeakRussian) {
     ASSERT_NE(canvas->levelsButtons[3]->levelNameText->font, nullptr);
     EXPECT_EQ(canvas->levelsButtons[3]->levelNameText->font->Name(), "Russian");
     RunSeconds(0.5f);
-    EXPECT_TRUE(engine::CaptureScreenshot(engine, testing::TempDir() + "/ingame_results_ru.png"));
+    const engine::testing::TempFolder folder;
+    EXPECT_TRUE(engine::CaptureScreenshot(engine, folder.File("ingame_results_ru.png")));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "engine/content/SceneLoader.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/vehicles/VehicleRider.h"
+#include "tests/engine/render/ScreenImage.h"
 #include "tests/game/vehicles/VehicleTestKit.h"
 
 namespace vehicletest {
@@ -15,13 +14,9 @@ namespace {
 
 // The catalogue side by side, every rider seated and every flame lit, drawn to a picture.
 TEST(VehicleShowcase, EveryVehicleCarriesItsRidersAndDrawsToAPicture) {
-    gametest::TempDataFolder data;
-    Engine engine;
-    std::vector<GameObject*> roots;
-    ASSERT_TRUE(SceneLoader::BuildScene("Scenes/VehicleShowcase.json", roots))
-        << SceneLoader::LastFault();
-    for (GameObject* root : roots)
-        engine.Adopt(*root, nullptr, &engine.ActiveScene());
+    gametest::GameSession session(gametest::GameSession::Start::headless);
+    Engine& engine = session.engine;
+    ASSERT_TRUE(session.LoadTestScene("VehicleShowcase")) << SceneLoader::LastFault();
     GameObject* riderTemplate = Resources::LoadTemplate("Templates/Stickman/StickmanRider");
     ASSERT_NE(riderTemplate, nullptr);
 
@@ -56,9 +51,7 @@ TEST(VehicleShowcase, EveryVehicleCarriesItsRidersAndDrawsToAPicture) {
         EXPECT_LT(glm::length(pelvis - seat), 1.2f) << rider->target->GetGameObject().GetName();
         EXPECT_NEAR(pelvis.z, 0.0f, 1e-3f);
     }
-    const std::string path = ::testing::TempDir() + "/vehicle-showcase.png";
-    ASSERT_TRUE(CaptureScreenshot(engine, path));
-    SDL_Surface* image = IMG_Load(path.c_str());
+    SDL_Surface* image = rendertest::CaptureImage(engine);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 1280);
     SDL_FreeSurface(image);

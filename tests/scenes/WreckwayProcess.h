@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace scenetest {
+
+// The game's executable run to its end, as a player's shell would run it.
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output; what it logs to standard error is dropped
+};
+
+// The last line of the output read as JSON (the summary a headless run prints at its end), or
+// a discarded value when it is none.
+inline nlohmann::json LastLine(const std::string& output) {
+    const size_t end = output.find_last_not_of('\n');
+    const size_t start = output.rfind('\n', end);
+    return nlohmann::json::parse(output.substr(start == std::string::npos ? 0 : start + 1), nullptr,
+                                 false);
+}
+
+// Runs `wreckway arguments`, with the content read from `contentDir` when one is given, and
+// `prefix` put before the command (as "env -u DISPLAY ").
+inline RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "",
+                             const std::string& prefix = "") {
+    RunResult result;
+    const std::string env =
+        prefix + (contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ");
+    const std::string command =
+        env + std::string(WRECKWAY_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace scenetest
