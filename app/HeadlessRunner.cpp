@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/EventSystem.h"

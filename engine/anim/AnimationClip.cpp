@@ -6,7 +6,7 @@
 #include "engine/anim/AnimatedProperty.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 
 WRECKWAY_ENUM_NAMES(engine::CurveInterpolation, {"hermite", engine::CurveInterpolation::hermite},
                     {"linear", engine::CurveInterpolation::linear},
