@@ -17,6 +17,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/DismountArrow.h"

@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameController.h"

@@ -12,7 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/math/Types.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace game {
 

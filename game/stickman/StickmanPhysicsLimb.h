@@ -4,7 +4,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/props/Buoyancy.h"
 #include "game/stickman/IDamageable.h"
 #include "game/stickman/StickmanSkeletonLimb.h"

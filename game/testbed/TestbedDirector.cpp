@@ -1,4 +1,5 @@
 #include "game/testbed/TestbedDirector.h"
+#include "engine/time/Time.h"
 
 #include <glm/gtc/constants.hpp>
 
