@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/anim/AnimatedProperty.h"
+#include "engine/content/AnimatedProperty.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"

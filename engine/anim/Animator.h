@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimatedProperty.h"
+#include "engine/content/AnimatedProperty.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ClassRegistry.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimatedProperty.h"
+#include "engine/content/AnimatedProperty.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
