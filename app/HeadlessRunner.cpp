@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
