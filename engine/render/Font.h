@@ -42,11 +42,11 @@ public:
 
 private:
     Font();
-    // The font opened at each pixel size asked for (SDL_ttf's, kept in Font.cpp).
+    // The font opened at each pixel size asked for (SDL's TrueType library's, kept in Font.cpp).
     struct Faces;
 
     std::string name;
-    std::string data;  // the font file; SDL_ttf reads from it for every size
+    std::string data;  // the font file; the faces read from it at every size
     std::unique_ptr<Faces> faces;
     struct CachedLine {
         std::shared_ptr<Texture> texture;
