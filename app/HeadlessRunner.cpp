@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -12,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Screenshot.h"
 

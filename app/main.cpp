@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/io/DataFolder.h"
 
 namespace {
 

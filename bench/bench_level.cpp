@@ -19,13 +19,15 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/io/DataFolder.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameController.h"

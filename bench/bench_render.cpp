@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
+#include "engine/render/sdl/SdlSurface.h"
 
 namespace {
 
@@ -176,13 +177,14 @@ void BM_RawSdl(benchmark::State& state) {
     SDL_Texture* textures[3];
     for (int i = 0; i < 3; ++i) {
         sprites[i] = engine::Resources::Load<engine::Sprite>(spritePaths[i]);
-        textures[i] = SDL_CreateTextureFromSurface(r, sprites[i]->texture->Surface());
+        textures[i] = SDL_CreateTextureFromSurface(r, engine::SurfaceOf(*sprites[i]->texture));
         SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
     }
     auto panel = engine::Resources::Load<engine::Sprite>("Sprites/Test/Panel");
-    SDL_Texture* panelTexture = SDL_CreateTextureFromSurface(r, panel->texture->Surface());
-    SDL_Texture* white = SDL_CreateTextureFromSurface(r, engine::Texture::White()->Surface());
-    SDL_Texture* dot = SDL_CreateTextureFromSurface(r, sprites[1]->texture->Surface());
+    SDL_Texture* panelTexture = SDL_CreateTextureFromSurface(r, engine::SurfaceOf(*panel->texture));
+    SDL_Texture* white =
+        SDL_CreateTextureFromSurface(r, engine::SurfaceOf(*engine::Texture::White()));
+    SDL_Texture* dot = SDL_CreateTextureFromSurface(r, engine::SurfaceOf(*sprites[1]->texture));
     const float ppu = height / (2 * cameraSize);
     std::vector<RawLabel> labels(layout.quads.size());
     auto font = engine::Font::Default();
@@ -191,7 +193,7 @@ void BM_RawSdl(benchmark::State& state) {
         if (q.kind != Element::label) continue;
         auto line = font->LineTexture(q.text, labelSize);
         RawLabel& label = labels[k];
-        label.texture = SDL_CreateTextureFromSurface(r, line->Surface());
+        label.texture = SDL_CreateTextureFromSurface(r, engine::SurfaceOf(*line));
         label.w = static_cast<float>(line->Width());
         label.h = static_cast<float>(line->Height());
         label.x = std::round(q.rect.x + (q.rect.w - label.w) / 2);

@@ -1,4 +1,5 @@
 #include "app/samples/TestbedDirector.h"
+#include "engine/time/Time.h"
 
 #include <glm/gtc/constants.hpp>
 

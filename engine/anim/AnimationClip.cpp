@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/anim/AnimatedProperty.h"
+#include "engine/content/AnimatedProperty.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 
 WRECKWAY_ENUM_NAMES(engine::CurveInterpolation, {"hermite", engine::CurveInterpolation::hermite},
                     {"linear", engine::CurveInterpolation::linear},

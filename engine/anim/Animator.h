@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimatedProperty.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/AnimatedProperty.h"
 #include "engine/content/ClassRegistry.h"
 
 namespace engine {

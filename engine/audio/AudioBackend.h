@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 
 namespace engine {
 
@@ -19,7 +18,8 @@ struct VoiceSettings {
 };
 
 // What the audio system needs of a sound device. Sources keep their own clock of what plays, so
-// a backend only makes noise: the null backend makes none and the game behaves the same.
+// a backend only makes noise: the null backend (null/NullAudioBackend.h) makes none and the game
+// behaves the same; OpenAL Soft is in openal/.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -35,24 +35,6 @@ public:
     virtual int VoiceCount() const = 0;
     // Once a frame: frees what no voice and no clip needs any more.
     virtual void Collect() {}
-};
-
-// No sound device: voices are numbers and nothing is heard.
-class NullAudioBackend final : public AudioBackend {
-public:
-    const char* Name() const override { return "null"; }
-    VoiceId Start(const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings,
-                  float offsetSeconds) override;
-    void Update(VoiceId, const VoiceSettings&) override {}
-    void Stop(VoiceId voice) override { voices.erase(voice); }
-    void SetPaused(bool value) override { paused = value; }
-    int VoiceCount() const override { return static_cast<int>(voices.size()); }
-    bool IsPaused() const { return paused; }
-
-private:
-    std::set<VoiceId> voices;
-    VoiceId next = 1;
-    bool paused = false;
 };
 
 }  // namespace engine

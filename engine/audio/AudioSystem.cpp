@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/audio/openal/OpenALBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

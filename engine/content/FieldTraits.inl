@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/content/Resources.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -154,6 +155,16 @@ struct FieldTraits<Color> {
     static Json Write(const Color& v, WriteContext&);
 };
 
+// Curves: a list of keys, or an object with the keys and the wrap modes:
+//   [[0, 0], [1, 2, 0.5, 0.5]]      keys as [time, value] or [time, value, inTangent, outTangent]
+//   {"keys": [{"time": 0, "value": 1, "inTangent": 0, "outTangent": 0}, ...],
+//    "preWrapMode": "clamp", "postWrapMode": "loop"}
+template <>
+struct FieldTraits<AnimationCurve> {
+    static void Read(const Json& v, AnimationCurve& out, ReadContext& ctx);
+    static Json Write(const AnimationCurve& v, WriteContext& ctx);
+};
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void Read(const Json& v, std::vector<T>& out, ReadContext& ctx) {
@@ -287,6 +298,9 @@ Json WriteFields(const std::vector<FieldInfo<Root>>& fields, const Root& source,
 }
 
 }  // namespace engine
+
+WRECKWAY_ENUM_NAMES(engine::WrapMode, {"clamp", engine::WrapMode::clamp},
+                    {"loop", engine::WrapMode::loop}, {"ping_pong", engine::WrapMode::ping_pong});
 
 #include "engine/core/GameObject.h"
 

@@ -6,7 +6,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/RoutineRunner.h"
+#include "engine/core/RoutineRunner.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/time/RoutineRunner.h"
+#include "engine/core/RoutineRunner.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,7 @@ Engine::Engine()
       templateStore(new Scene("Templates", -1, Scene::Kind::templates)),
       previous(current) {
     current = this;
-    Time::state = &time;
+    TimeState::current = &time;
 }
 
 Engine::~Engine() {
@@ -38,7 +38,7 @@ Engine::~Engine() {
     ++systemsChanges;
     systems.clear();
     current = previous;
-    Time::state = previous ? &previous->time : nullptr;
+    TimeState::current = previous ? &previous->time : nullptr;
 }
 
 Engine& Engine::Current() {

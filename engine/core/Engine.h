@@ -11,7 +11,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
+#include "engine/core/TimeState.h"
 
 namespace engine {
 

@@ -6,9 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/input/SdlInputSource.h"
+#include "engine/input/sdl/SdlInputSource.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/WindowEvents.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -17,21 +16,9 @@ InputSystem::InputSystem() {
     axes.push_back(
         {"Horizontal", KeyCode::left_arrow, KeyCode::right_arrow, KeyCode::a, KeyCode::d});
     axes.push_back({"Vertical", KeyCode::down_arrow, KeyCode::up_arrow, KeyCode::s, KeyCode::w});
-    // The window game hands every SDL event to the window's listeners; input takes its share and
-    // leaves them to the others (it consumes nothing, so the back key still reaches the window).
-    if (Engine* engine = Engine::CurrentOrNull()) {
-        engine->GetSystem<WindowEvents>().AddListener(
-            [this, token = std::weak_ptr<bool>(alive)](const SDL_Event& event) {
-                if (token.expired()) return false;
-                Sdl().Push(event);
-                return false;
-            });
-    }
 }
 
-InputSystem::~InputSystem() {
-    alive.reset();
-}
+InputSystem::~InputSystem() = default;
 
 void InputSystem::AddSource(std::unique_ptr<InputSource> source) {
     if (source) sources.push_back(std::move(source));

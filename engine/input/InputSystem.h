@@ -29,8 +29,8 @@ public:
     int Order() const override { return -100; }  // before anything that reads input
 
     void AddSource(std::unique_ptr<InputSource> source);
-    // The window game's source. It listens to the window's events by itself; code that polls
-    // SDL on its own can push events into it.
+    // The window game's source. The window hands it every event it gets (WindowEvents::Dispatch,
+    // engine/platform/sdl); code that polls SDL on its own can push events into it.
     SdlInputSource& Sdl();
     // Reads a script of timed events; false (with the fault logged) adds nothing.
     bool LoadScript(const std::string& path);
@@ -87,8 +87,6 @@ private:
     Touch* FindTouch(int id);
     void ReportUnknownAxis(std::string_view name);
 
-    // Cleared when this system goes, so the window's listener never reaches a dead system.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<InputSource>> sources;
     SdlInputSource* sdl = nullptr;
     std::vector<InputEvent> queued;

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/content/Fields.h"
-
 namespace engine {
 
 // One key of a curve: the value at a time, and the slopes arriving at and leaving it.
@@ -53,17 +51,4 @@ private:
     std::vector<Keyframe> keys;
 };
 
-// Content holds a curve as a list of keys, or as an object with its wrap modes:
-//   [[0, 0], [1, 2, 0.5, 0.5]]      keys as [time, value] or [time, value, inTangent, outTangent]
-//   {"keys": [{"time": 0, "value": 1, "inTangent": 0, "outTangent": 0}, ...],
-//    "preWrapMode": "clamp", "postWrapMode": "loop"}
-template <>
-struct FieldTraits<AnimationCurve> {
-    static void Read(const Json& v, AnimationCurve& out, ReadContext& ctx);
-    static Json Write(const AnimationCurve& v, WriteContext& ctx);
-};
-
 }  // namespace engine
-
-WRECKWAY_ENUM_NAMES(engine::WrapMode, {"clamp", engine::WrapMode::clamp},
-                    {"loop", engine::WrapMode::loop}, {"ping_pong", engine::WrapMode::ping_pong});

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {

@@ -26,7 +26,7 @@ struct Vertex {
     Vector2 uv{0.0f};
 };
 
-// A vertex as devices take it (the layout of SDL_Vertex): position, colour bytes, uv.
+// A vertex as devices take it (the layout of SDL's vertex): position, colour bytes, uv.
 struct PackedVertex {
     float x = 0.0f;
     float y = 0.0f;

@@ -8,7 +8,8 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
+#include "engine/render/sdl/SdlSurface.h"
 
 namespace engine {
 namespace {
@@ -33,11 +34,33 @@ int PixelSize(float size) {
 
 }  // namespace
 
+struct Font::Faces {
+    std::map<int, TTF_Font*> sizes;
+
+    ~Faces() {
+        for (auto& [size, font] : sizes) {
+            if (font != nullptr && TTF_WasInit() > 0) TTF_CloseFont(font);
+        }
+    }
+
+    // Opened on first use from the font file.
+    TTF_Font* AtSize(const std::string& data, int pixelSize) {
+        auto it = sizes.find(pixelSize);
+        if (it != sizes.end()) return it->second;
+        if (!EnsureTtf()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
+        if (font != nullptr) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        sizes[pixelSize] = font;
+        return font;
+    }
+};
+
+Font::Font() : faces(std::make_unique<Faces>()) {}
+
 Font::~Font() {
     lines.clear();
-    for (auto& [size, font] : sizes) {
-        if (font != nullptr && TTF_WasInit() > 0) TTF_CloseFont(font);
-    }
+    faces.reset();
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& fullPath) {
@@ -53,7 +76,7 @@ std::shared_ptr<Font> Font::Load(const std::string& fullPath) {
     const size_t dot = file.rfind('.');
     font->name = dot == std::string::npos ? file : file.substr(0, dot);
     // A font that cannot be opened at all is no font.
-    if (font->AtSize(16) == nullptr) {
+    if (font->faces->AtSize(font->data, 16) == nullptr) {
         Log::Errorf("Font \"{}\" couldn't be opened: {}", fullPath, TTF_GetError());
         return nullptr;
     }
@@ -66,30 +89,19 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-_TTF_Font* Font::AtSize(int pixelSize) {
-    auto it = sizes.find(pixelSize);
-    if (it != sizes.end()) return it->second;
-    if (!EnsureTtf()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
-    if (font != nullptr) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    sizes[pixelSize] = font;
-    return font;
-}
-
 float Font::LineHeight(float pixelSize) {
-    TTF_Font* f = AtSize(PixelSize(pixelSize));
+    TTF_Font* f = faces->AtSize(data, PixelSize(pixelSize));
     return f ? static_cast<float>(TTF_FontLineSkip(f)) : pixelSize;
 }
 
 float Font::Ascent(float pixelSize) {
-    TTF_Font* f = AtSize(PixelSize(pixelSize));
+    TTF_Font* f = faces->AtSize(data, PixelSize(pixelSize));
     return f ? static_cast<float>(TTF_FontAscent(f)) : pixelSize;
 }
 
 float Font::MeasureWidth(std::string_view line, float pixelSize) {
     if (line.empty()) return 0.0f;
-    TTF_Font* f = AtSize(PixelSize(pixelSize));
+    TTF_Font* f = faces->AtSize(data, PixelSize(pixelSize));
     if (f == nullptr) return 0.0f;
     int w = 0;
     int h = 0;
@@ -107,11 +119,11 @@ std::shared_ptr<Texture> Font::LineTexture(std::string_view line, float pixelSiz
         it->second.lastUse = ++useCounter;
         return it->second.texture;
     }
-    TTF_Font* f = AtSize(size);
+    TTF_Font* f = faces->AtSize(data, size);
     if (f == nullptr) return nullptr;
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(f, key.second.c_str(), SDL_Color{255, 255, 255, 255});
-    auto texture = Texture::FromSurface(surface, key.second);
+    auto texture = TextureFromSurface(surface, key.second);
     if (lines.size() >= maxCachedLines) {
         // Forget the line drawn longest ago.
         auto oldest = std::min_element(

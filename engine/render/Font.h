@@ -12,8 +12,6 @@
 #include "engine/math/Types.h"
 #include "engine/render/Texture.h"
 
-struct _TTF_Font;
-
 namespace engine {
 
 // A TrueType font asset. Its name is the file name without extension ("Russian" for
@@ -43,12 +41,13 @@ public:
     static constexpr size_t maxCachedLines = 512;
 
 private:
-    Font() = default;
-    _TTF_Font* AtSize(int pixelSize);
+    Font();
+    // The font opened at each pixel size asked for (SDL's TrueType library's, kept in Font.cpp).
+    struct Faces;
 
     std::string name;
-    std::string data;  // the font file; SDL_ttf reads from it for every size
-    std::map<int, _TTF_Font*> sizes;
+    std::string data;  // the font file; the faces read from it at every size
+    std::unique_ptr<Faces> faces;
     struct CachedLine {
         std::shared_ptr<Texture> texture;
         std::uint64_t lastUse = 0;

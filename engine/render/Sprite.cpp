@@ -7,7 +7,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/content/AnimatedProperty.h"
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+// Clips may fade and tint sprites.
+[[maybe_unused]] const bool colorAnimated =
+    (AnimatedProperties::RegisterColor<SpriteRenderer>(
+         "SpriteRenderer", "color", [](const SpriteRenderer& r) { return r.color; },
+         [](SpriteRenderer& r, const Color& c) { r.color = c; }),
+     true);
+
+}  // namespace
 
 Vector2 SpriteRenderer::DrawnSize() const {
     if (drawMode == SpriteDrawMode::sliced || !sprite) return size;

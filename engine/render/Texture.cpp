@@ -8,7 +8,8 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
+#include "engine/render/sdl/SdlSurface.h"
 
 namespace engine {
 namespace {
@@ -21,22 +22,14 @@ namespace {
 
 }  // namespace
 
-Texture::~Texture() {
-    if (surface != nullptr) SDL_FreeSurface(surface);
-}
+Texture::~Texture() = default;
 
-std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* source, std::string name) {
-    if (source == nullptr) return nullptr;
-    SDL_Surface* rgba = source;
-    if (source->format->format != SDL_PIXELFORMAT_RGBA32) {
-        rgba = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(source);
-        if (rgba == nullptr) return nullptr;
-    }
+std::shared_ptr<Texture> Texture::Adopt(std::unique_ptr<TexturePixels> pixels, int width,
+                                        int height, std::string name) {
     std::shared_ptr<Texture> texture(new Texture());
-    texture->surface = rgba;
-    texture->width = rgba->w;
-    texture->height = rgba->h;
+    texture->pixels = std::move(pixels);
+    texture->width = width;
+    texture->height = height;
     texture->name = std::move(name);
     return texture;
 }
@@ -55,7 +48,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height,
                     pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width),
                     static_cast<size_t>(width) * 4);
     }
-    return FromSurface(s, std::move(name));
+    return TextureFromSurface(s, std::move(name));
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& fullPath, float svgScale) {
@@ -85,7 +78,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
         Log::Errorf("Texture \"{}\" couldn't be decoded: {}", fullPath, IMG_GetError());
         return nullptr;
     }
-    return FromSurface(surface, fullPath);
+    return TextureFromSurface(surface, fullPath);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace engine {
+
+// A texture's pixels as the backend that decoded them keeps them (an SDL surface, see
+// render/sdl/SdlSurface.h); only backends look inside.
+struct TexturePixels;
 
 // Pixels in memory (RGBA, 8 bits a channel, rows from the top). Devices upload a texture on first
 // use and keep their copy until the texture is gone, so game code never sees the backend.
@@ -17,9 +19,10 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Takes ownership of the surface (converted to RGBA when it is in another format). Null when
-    // the surface is null or cannot be converted.
-    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name = {});
+    // Takes ownership of pixels a backend made, width × height of them (TextureFromSurface in
+    // render/sdl/SdlSurface.h makes them from an SDL surface).
+    static std::shared_ptr<Texture> Adopt(std::unique_ptr<TexturePixels> pixels, int width,
+                                          int height, std::string name = {});
     // Pixels as 0xAABBGGRR words (bytes R, G, B, A in memory), width × height of them.
     static std::shared_ptr<Texture> FromPixels(int width, int height,
                                                const std::vector<std::uint32_t>& pixels,
@@ -33,14 +36,14 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     const std::string& Name() const { return name; }
-    SDL_Surface* Surface() const { return surface; }
+    const TexturePixels* Pixels() const { return pixels.get(); }
     // Changes with every edit of the pixels, so devices know to upload again.
     std::uint64_t Version() const { return version; }
     void MarkChanged() { ++version; }
 
 private:
     Texture() = default;
-    SDL_Surface* surface = nullptr;
+    std::unique_ptr<TexturePixels> pixels;
     int width = 0;
     int height = 0;
     std::string name;

@@ -7,6 +7,7 @@
 namespace engine {
 
 void Time::SetTimeScale(float scale) {
+    TimeState* state = TimeState::Current();
     if (state == nullptr) return;
     if (!std::isfinite(scale) || scale < 0.0f || scale > 100.0f) {
         Log::Errorf("Time scale must be between 0 and 100; {} was refused", scale);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/AnimatedProperty.h"
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +33,14 @@ void Graphic::Describe(FieldBuilder<Component>& f) {
 }
 
 namespace {
+
+// Clips may fade and tint interface images and texts ("Graphic" is either).
+[[maybe_unused]] const bool colorAnimated =
+    (AnimatedProperties::RegisterColor<Graphic>(
+         "Graphic", "color", [](const Graphic& g) { return g.color; },
+         [](Graphic& g, const Color& c) { g.color = c; }),
+     true);
+
 template <class T>
 void Forget(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());

@@ -7,12 +7,13 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/stickman/PlayerCamera.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/core/SinglentonBehaviour.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
-#include "engine/time/Routine.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Types.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/time/Routine.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/core/SinglentonBehaviour.h"
 
 namespace game {

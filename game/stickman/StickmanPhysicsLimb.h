@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Routine.h"
 #include "game/stickman/IDamageable.h"
 #include "game/stickman/LimbFloater.h"
 #include "game/stickman/StickmanSkeletonLimb.h"

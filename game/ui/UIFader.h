@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/core/SinglentonBehaviour.h"
 #include "game/ui/FadeSettings.h"
 

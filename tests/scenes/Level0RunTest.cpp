@@ -14,6 +14,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFollow.h"

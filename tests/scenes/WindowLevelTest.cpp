@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"

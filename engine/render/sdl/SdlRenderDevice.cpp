@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/render/sdl/SdlSurface.h"
 
 namespace engine {
 
@@ -96,8 +97,9 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
         if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
         uploads.erase(it);
     }
-    if (texture.Surface() == nullptr) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, texture.Surface());
+    SDL_Surface* pixels = SurfaceOf(texture);
+    if (pixels == nullptr) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
     if (t == nullptr) {
         Log::Errorf("Texture \"{}\" couldn't be uploaded: {}", texture.Name(), SDL_GetError());
     } else {

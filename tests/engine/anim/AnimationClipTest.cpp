@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimatedProperty.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/AnimatedProperty.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/openal/OpenALBackend.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "tests/engine/platform/TempFolder.h"

@@ -6,6 +6,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 
 using namespace engine;
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/time/RoutineRunner.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/time/Time.h"
 
 using namespace engine;
 

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

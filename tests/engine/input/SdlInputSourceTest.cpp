@@ -4,8 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputSource.h"
-#include "engine/platform/WindowEvents.h"
+#include "engine/input/sdl/SdlInputSource.h"
+#include "engine/platform/sdl/WindowEvents.h"
 
 namespace engine {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/content/Fields.h"
 #include "engine/math/AnimationCurve.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/TempFolder.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/DataFolder.h"
+#include "engine/io/DataFolder.h"
 
 namespace engine::testing {
 

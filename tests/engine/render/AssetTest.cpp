@@ -4,7 +4,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "tests/engine/platform/TempFolder.h"

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowEvents.h"
+#include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScriptedSdlEvents.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/platform/Preferences.h"
 #include "game/GameTestKit.h"
 #include "game/effects/EffectsManager.h"

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Ramp.h"

@@ -9,6 +9,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "game/camera/CameraFollow.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/time/Time.h"
 #include "game/effects/IVehicleEffects.h"
 #include "game/stickman/StickmanPlayer.h"
 #include "game/vehicles/IVehicleLevel.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/null/NullAudioBackend.h"
 
 namespace engine {
 

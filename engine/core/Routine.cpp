@@ -1,4 +1,4 @@
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/time/RoutineRunner.h"
+#include "engine/core/RoutineRunner.h"
 
 namespace engine {
 

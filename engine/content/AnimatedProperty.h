@@ -26,9 +26,9 @@ using PropertyBinder = std::function<std::optional<PropertyHandle>(GameObject& t
 
 // What clips may animate, keyed by component type name and property ("Transform", "position.x").
 // Built in: Transform position.x/y/z, rotation.z (local Z angle, degrees), scale.x/y/z;
-// GameObject active (on at 0.5 and above); SpriteRenderer color.r/g/b/a and Graphic (an
-// interface image or text) color.r/g/b/a. Other components add theirs with Register, colours
-// with RegisterColor.
+// GameObject active (on at 0.5 and above). Other components add theirs from their own module
+// with Register, colours with RegisterColor: SpriteRenderer color.r/g/b/a (render) and Graphic,
+// an interface image or text, color.r/g/b/a (ui).
 class AnimatedProperties {
 public:
     static void Register(std::string component, std::string property, PropertyBinder binder);

@@ -1,4 +1,4 @@
-#include "engine/platform/Files.h"
+#include "engine/io/Files.h"
 
 #include <SDL2/SDL_rwops.h>
 #include <fcntl.h>

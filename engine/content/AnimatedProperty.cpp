@@ -1,9 +1,6 @@
-#include "engine/anim/AnimatedProperty.h"
+#include "engine/content/AnimatedProperty.h"
 
 #include <map>
-
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -63,17 +60,6 @@ std::map<Key, PropertyBinder, std::less<>>& Registry() {
     static std::map<Key, PropertyBinder, std::less<>> registry = BuiltIns();
     return registry;
 }
-
-// Colours of what draws: sprites, and interface images and texts ("Graphic" is either).
-[[maybe_unused]] const bool colorsRegistered = [] {
-    AnimatedProperties::RegisterColor<SpriteRenderer>(
-        "SpriteRenderer", "color", [](const SpriteRenderer& r) { return r.color; },
-        [](SpriteRenderer& r, const Color& c) { r.color = c; });
-    AnimatedProperties::RegisterColor<Graphic>(
-        "Graphic", "color", [](const Graphic& g) { return g.color; },
-        [](Graphic& g, const Color& c) { g.color = c; });
-    return true;
-}();
 
 const PropertyBinder* Find(std::string_view component, std::string_view property) {
     auto& r = Registry();

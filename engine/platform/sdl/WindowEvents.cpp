@@ -1,6 +1,10 @@
-#include "engine/platform/WindowEvents.h"
+#include "engine/platform/sdl/WindowEvents.h"
 
 #include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/sdl/SdlInputSource.h"
 
 namespace engine {
 
@@ -21,6 +25,10 @@ bool WindowEvents::Dispatch(const SDL_Event& event) {
     for (const Entry& e : current) {
         if (e.listener && e.listener(event)) consumed = true;
     }
+    // Input takes its share of every event, consumed or not, and consumes none itself: the back
+    // key still reaches the window.
+    if (Engine* engine = Engine::CurrentOrNull())
+        engine->GetSystem<InputSystem>().Sdl().Push(event);
     return consumed;
 }
 

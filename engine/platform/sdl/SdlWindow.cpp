@@ -6,9 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputSource.h"
-#include "engine/platform/WindowEvents.h"
+#include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 
@@ -56,7 +54,6 @@ void ToggleFullscreen(LoopState& s) {
 
 void HandleEvent(LoopState& s, const SDL_Event& event) {
     const bool consumed = s.engine.GetSystem<WindowEvents>().Dispatch(event);
-    if (!consumed) s.engine.GetSystem<InputSystem>().Sdl().Push(event);
     switch (event.type) {
         case SDL_QUIT:
             s.quit = true;

@@ -9,8 +9,9 @@ union SDL_Event;
 
 namespace engine {
 
-// Platform events of the window game as they arrive, for systems that want them raw (the input
-// system gets every event anyway). A listener returns true when it consumed the event.
+// The SDL events of the window game as they arrive, for code that wants them raw. The listeners
+// get each event first (a listener returns true when it consumed it), then the input system's SDL
+// source, which takes every event whether consumed or not.
 //
 // The back key (Escape) quits the window game unless something handles it: a listener that
 // consumes the key event, or game code that calls ConsumeBackKey() during the frame in which the
@@ -21,7 +22,7 @@ public:
     using Listener = std::function<bool(const SDL_Event&)>;
     int AddListener(Listener listener);
     void RemoveListener(int id);
-    // True when a listener consumed the event.
+    // Hands the event to the listeners, then to input. True when a listener consumed it.
     bool Dispatch(const SDL_Event& event);
 
     // The back key went down this frame and something took it: the game does not quit.

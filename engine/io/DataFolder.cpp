@@ -1,4 +1,4 @@
-#include "engine/platform/DataFolder.h"
+#include "engine/io/DataFolder.h"
 
 #include <cstdlib>
 

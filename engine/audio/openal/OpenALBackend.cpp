@@ -1,4 +1,4 @@
-#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/openal/OpenALBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
