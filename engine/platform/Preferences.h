@@ -33,8 +33,9 @@ public:
     // Runs change on the store as the file holds it now, with every other process held off, and
     // saves. change reads and writes through GetInt/SetInt and friends; it is what keeps a value
     // computed from the stored one (a payment added to the balance) right when another process
-    // saved in between: until a save lands, every later save runs it again on what the file then
-    // holds. So it must be a function of the values it reads, and must not save.
+    // saved in between. It runs at once on what is in memory, again on what the file holds under
+    // the lock, and, until a save lands, again at every later save: so it must be a function of
+    // the values it reads only, and must not save.
     static bool Update(std::function<void()> change);
     // Marks the file as damaged because a reader found a value it cannot use (a negative
     // balance): logged, and the file is kept aside before the next save rewrites it.
