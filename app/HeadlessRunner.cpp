@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/Files.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
@@ -89,6 +90,11 @@ int RunHeadless(const HeadlessOptions& options) {
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
+    // What the run paid or bought must be on disk for the run to count.
+    if (const int failed = engine::Preferences::FailedSaves(); failed > 0) {
+        std::fprintf(stderr, "%d save(s) of the run's preferences failed\n", failed);
+        return 3;
+    }
     return 0;
 }
 

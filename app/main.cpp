@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
-    cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
     cli.add_option("--screenshot", options.screenshotPath, "Write a 1280x720 PNG of a frame");
     cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
     cli.add_flag("--autoplay", options.autoplay,
@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     // Options the executable does not know belong to the scene (`--drop-height 30`).
     cli.allow_extras();
     CLI11_PARSE(cli, argc, argv);
+    // Left empty, the player's own data folder would be used in its place.
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        return cli.exit(CLI::ValidationError("--data-dir", "the folder name is empty"));
+    }
     engine::LaunchArguments::Set(cli.remaining());
 
     // A played level runs to its results (which stop it) unless a limit is given: a run may

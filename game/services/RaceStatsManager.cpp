@@ -7,6 +7,7 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/services/Economy.h"
 #include "game/services/LevelGoalManager.h"
 
 namespace game {
@@ -53,7 +54,8 @@ void RaceStatsManager::CalculateStats(float airTime, float maxXPos, float maxYPo
     if (LevelGoalManager* goals = LevelGoalManager::instance.Get()) {
         stats.goal = goals->GetGoal(stats);
         if (stats.goal->progress == GoalProgress::completed) {
-            stats.totalMoneyEarned += stats.goal->goalReward;
+            stats.totalMoneyEarned =
+                Economy::CheckedSum(stats.totalMoneyEarned, stats.goal->goalReward);
         }
     } else {
         stats.goal.reset();

@@ -315,7 +315,8 @@ void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
     if (ads != nullptr && ads->IsRewardLoaded() &&
         ActiveBuildIndex() >= firstSceneWithDoubledReward) {
         FadeAlpha(true, BtnX2Todie.Get());
-        SetText(txtX2Todie, Money(2 * stats.totalMoneyEarned));
+        SetText(txtX2Todie,
+                Money(Economy::CheckedSum(stats.totalMoneyEarned, stats.totalMoneyEarned)));
     }
 }
 
@@ -434,7 +435,7 @@ void InGameCanvas::IsGetRewared(bool rewarded) {
     const RaceStatsManager* stats = RaceStatsManager::instance.Get();
     const std::int32_t runMoney =
         stats != nullptr ? stats->currentRaceStats.totalMoneyEarned : lastRunMoney;
-    const std::int32_t bonus = 2 * runMoney;
+    const std::int32_t bonus = Economy::CheckedSum(runMoney, runMoney);
     Economy::instance()->AddMoney(bonus);
     ShowRewardedCoinsAnimation(bonus);
     ShowMoneyText();
@@ -485,14 +486,15 @@ void InGameCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
     // balance covered the price then. A second "Yes" while the dialog fades out must not charge
     // the level twice.
     if (button->state() == ScrollLevelButtonState::unlocked) return;
-    Economy::instance()->AddMoney(-button->levelPrice);
-    PlayPurchaseSound();
-    button->state(ScrollLevelButtonState::unlocked);
+    // The level is written before the charge, whose save lands both at once: no moment on disk
+    // has the money gone and the level still locked.
     engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);
     engine::Preferences::SetInt(PrefKeys::levelSelected, button->levelID);
     engine::Preferences::SetInt(PrefKeys::rewardedMoney,
                                 LevelButtons::RewardedMoneyFor(button->levelPrice));
-    engine::Preferences::Save();
+    Economy::instance()->AddMoney(-std::int64_t{button->levelPrice});
+    PlayPurchaseSound();
+    button->state(ScrollLevelButtonState::unlocked);
     UpdateLevelButtons();
     ShowMoneyText();
     SetRewaredCoinText();
