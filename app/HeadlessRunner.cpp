@@ -18,11 +18,7 @@
 #include "engine/render/Screenshot.h"
 
 namespace app {
-namespace {
-
-constexpr float frameDelta = 1.0f / 60.0f;
-
-}  // namespace
+namespace {}  // namespace
 
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
@@ -45,7 +41,30 @@ bool StartScene(engine::Engine& engine, const std::string& scene) {
     return false;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
+bool StartRun(engine::Engine& engine, const RunOptions& options) {
+    // The same seed gives the same run, in the window as headless.
+    engine::Random::InitState(options.seed);
+    if (!options.inputFile.empty() &&
+        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
+        return false;
+    }
+    return engine::SceneLoader::InstallBuildList(engine) && StartScene(engine, options.scene);
+}
+
+void PrintSummary(engine::Engine& engine, nlohmann::json summary) {
+    for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
+        reporter->Report(summary);
+    }
+    summary["frames"] = engine.GetTime().frameCount;
+    summary["game_time"] = engine.GetTime().gameTime;
+    summary["scene"] = engine.ActiveScene().Name();
+    summary["errors"] = engine::Log::ErrorCount();
+    std::fflush(stderr);
+    std::printf("%s\n", summary.dump().c_str());
+    std::fflush(stdout);
+}
+
+int RunHeadless(const RunOptions& options) {
     engine::Engine engine;
     // Headless runs never open a sound device: sources keep their clocks on the null backend.
     engine.SetSystem(
@@ -55,20 +74,14 @@ int RunHeadless(const HeadlessOptions& options) {
         engine::Log::Infof("Headless run: not opening {}", url);
         return true;
     });
-    engine::Random::InitState(options.seed);
-    if (!options.inputFile.empty() &&
-        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
-        return 2;
-    }
-    if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    if (!StartScene(engine, options.scene)) return 2;
+    if (!StartRun(engine, options)) return 2;
 
     bool screenshotTaken = false;
     std::optional<Autoplay> autoplay;
     if (options.autoplay) autoplay.emplace(options.play);
     for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
         if (autoplay && !autoplay->Step()) break;
-        engine.Frame(frameDelta);
+        engine.Frame(fixedFrameDelta);
         if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
             screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
         }
@@ -78,17 +91,8 @@ int RunHeadless(const HeadlessOptions& options) {
     }
 
     nlohmann::json summary = nlohmann::json::object();
-    for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
-        reporter->Report(summary);
-    }
-    summary["frames"] = engine.GetTime().frameCount;
-    summary["game_time"] = engine.GetTime().gameTime;
-    summary["scene"] = engine.ActiveScene().Name();
-    summary["errors"] = engine::Log::ErrorCount();
     if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
-    std::fflush(stderr);
-    std::printf("%s\n", summary.dump().c_str());
-    std::fflush(stdout);
+    PrintSummary(engine, std::move(summary));
     return 0;
 }
 
