@@ -19,11 +19,7 @@
 #include "engine/render/Screenshot.h"
 
 namespace app {
-namespace {
-
-constexpr float frameDelta = 1.0f / 60.0f;
-
-}  // namespace
+namespace {}  // namespace
 
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
@@ -46,39 +42,17 @@ bool StartScene(engine::Engine& engine, const std::string& scene) {
     return false;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
-    engine::Engine engine;
-    // Headless runs never open a sound device: sources keep their clocks on the null backend.
-    engine.SetSystem(
-        std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
-    // Nor do they start a browser: an address the game opens is only logged.
-    engine::SetUrlOpener([](const std::string& url) {
-        engine::Log::Infof("Headless run: not opening {}", url);
-        return true;
-    });
+bool StartRun(engine::Engine& engine, const RunOptions& options) {
+    // The same seed gives the same run, in the window as headless.
     engine::Random::InitState(options.seed);
     if (!options.inputFile.empty() &&
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
-        return 2;
+        return false;
     }
-    if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    if (!StartScene(engine, options.scene)) return 2;
+    return engine::SceneLoader::InstallBuildList(engine) && StartScene(engine, options.scene);
+}
 
-    bool screenshotTaken = false;
-    std::optional<Autoplay> autoplay;
-    if (options.autoplay) autoplay.emplace(options.play);
-    for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
-        if (autoplay && !autoplay->Step()) break;
-        engine.Frame(frameDelta);
-        if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
-            screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
-        }
-    }
-    if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
-        screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
-    }
-
-    nlohmann::json summary = nlohmann::json::object();
+int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
     for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
         reporter->Report(summary);
     }
@@ -86,7 +60,6 @@ int RunHeadless(const HeadlessOptions& options) {
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();
     summary["errors"] = engine::Log::ErrorCount();
-    if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
@@ -96,6 +69,37 @@ int RunHeadless(const HeadlessOptions& options) {
         return 3;
     }
     return 0;
+}
+
+int RunHeadless(const RunOptions& options) {
+    engine::Engine engine;
+    // Headless runs never open a sound device: sources keep their clocks on the null backend.
+    engine.SetSystem(
+        std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    // Nor do they start a browser: an address the game opens is only logged.
+    engine::SetUrlOpener([](const std::string& url) {
+        engine::Log::Infof("Headless run: not opening {}", url);
+        return true;
+    });
+    if (!StartRun(engine, options)) return 2;
+
+    bool screenshotTaken = false;
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) autoplay.emplace(options.play);
+    for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
+        if (autoplay && !autoplay->Step()) break;
+        engine.Frame(fixedFrameDelta);
+        if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
+            screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
+        }
+    }
+    if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
+        screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
+    }
+
+    nlohmann::json summary = nlohmann::json::object();
+    if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
+    return PrintSummary(engine, std::move(summary));
 }
 
 }  // namespace app

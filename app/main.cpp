@@ -26,26 +26,33 @@ int main(int argc, char** argv) {
     CLI::App cli{"Stickman Wreckway"};
     bool headless = false;
     bool checkContent = false;
-    app::HeadlessOptions options;
+    app::RunOptions options;
     std::string dataDir;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
-    auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless")
-                       ->check(CLI::NonNegativeNumber);
+    auto* frames =
+        cli.add_option("--frames", options.frames, "Frames to run headless or played by itself")
+            ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
     cli.add_option("--screenshot", options.screenshotPath, "Write a 1280x720 PNG of a frame");
     cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
     cli.add_flag("--autoplay", options.autoplay,
-                 "Play the level: gas, then the dismount (with --frames as a limit)");
+                 "Play the level by itself, in the window or headless: gas, then the dismount "
+                 "(with --frames as a limit), printing the run's summary");
     cli.add_option("--dismount-at", options.play.dismountAt,
                    "Game time at which the dismount control is released");
     cli.add_option("--dismount-progress", options.play.dismountProgress,
                    "Where the dismount swing stops, 0..1")
         ->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--ramp-height", options.play.rampHeight, "Ramp height before the run, 0..1")
+    cli.add_option("--ramp-height", options.play.rampHeight,
+                   "Ramp slider before the run, 0..1 (saved, as the editor saves it)")
         ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--pause-at", options.play.pauseAt,
+                   "Game time at which the pause button is pressed (after the gas)");
+    cli.add_option("--pause-for", options.play.pauseFor, "Frames the pause panel stays open")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).
@@ -83,12 +90,5 @@ int main(int argc, char** argv) {
         }
     }
     if (headless) return app::RunHeadless(options);
-
-    engine::Engine engine;
-    if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    if (!app::StartScene(engine, options.scene)) {
-        std::printf("No scene '%s' could be started.\n", options.scene.c_str());
-        return 2;
-    }
-    return app::RunWindowGame(engine, {});
+    return app::RunWindow(options);
 }

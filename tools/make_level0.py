@@ -217,7 +217,9 @@ def level0():
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
             {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
              "tempFollowCurve": [[0, 0], [1, 1]],
-             "states": [{"center": [-14, 7, 0], "size": 11}],
+             # The ramp editor's view: the whole ramp at its highest and the barrier, above the
+             # editor's slider panel.
+             "states": [{"center": [-12, 3.7, 0], "size": 12}],
              "defaultTransition": {"time": 0.6},
              # The opening shot of a run: a wide look ahead of the vehicle down the ramp.
              "defaultTempFollows": [{
@@ -231,6 +233,7 @@ def level0():
               "sortingOrder": -1000}]}]},
         {"template": "UI/InGameCanvas", "name": "Interface"},
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
+        {"template": "UI/Ads", "name": "Ads"},
     ]
     return {"name": "Level0", "objects": objects}
 
@@ -266,7 +269,10 @@ def main_menu():
                  rect([0, 0], [1, 1], [0, 0], [0, 0]),
                  {"type": "Text", "text": "Play", "font": "Fonts/Default", "fontSize": 48,
                   "color": "#f1faee", "alignment": "middle_center",
-                  "raycastTarget": False}]}]}]}]}
+                  "raycastTarget": False}]}]}]},
+        # The dialog asks "Quit?" on the back key; the ads live from the first scene on.
+        {"template": "UI/DialogWindow", "name": "Dialog Window"},
+        {"template": "UI/Ads", "name": "Ads"}]}
 
 
 def main():

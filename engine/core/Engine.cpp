@@ -123,15 +123,28 @@ void Engine::Frame(float unscaledDelta) {
     ++time.frameCount;
     time.unscaledDeltaTime = unscaledDelta;
     time.realTime += unscaledDelta;
-    time.deltaTime = std::min(unscaledDelta, TimeState::maximumDelta) * time.timeScale;
+    // A held clock lets the frame run for the interface without moving the game on.
+    time.deltaTime =
+        time.held ? 0.0f : std::min(unscaledDelta, TimeState::maximumDelta) * time.timeScale;
     time.gameTime += time.deltaTime;
+    if (!time.held) time.playTime += unscaledDelta;
 
     RunFixedSteps();
     RunStarts();
-    ForEachRunning(Behaviour::hook_update, [](Behaviour& b) { b.Update(); });
+    // While the clock is held only the interface's behaviours have frames: the game's own read
+    // what the last frame left and would act on it again, so a paused game would not stand still.
+    const bool held = time.held;
+    const auto running = [held](const Behaviour& b) {
+        return !held || b.GetGameObject().IsInterfaceElement();
+    };
+    ForEachRunning(Behaviour::hook_update, [&](Behaviour& b) {
+        if (running(b)) b.Update();
+    });
     routines->StepFrame(time.gameTime, time.realTime);
     ForEachSystem([&](EngineSystem& s) { s.Animate(time.deltaTime); });
-    ForEachRunning(Behaviour::hook_late_update, [](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunning(Behaviour::hook_late_update, [&](Behaviour& b) {
+        if (running(b)) b.LateUpdate();
+    });
     ForEachSystem([&](EngineSystem& s) { s.Render(); });
     routines->StepEndOfFrame();
     ProcessDestroyQueue();

@@ -27,9 +27,6 @@ engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t
     return a + (b - a) * t;
 }
 
-// The first map-edit view frames the ramp from the side.
-const engine::Vector3 mapEditCenter{17.4f, 9.4f, 0.0f};
-
 }  // namespace
 
 TempFollowSettings::TempFollowSettings(float delay, engine::Transform* t, float camSize,
@@ -94,7 +91,6 @@ void CameraFollow::Awake() {
     followOffset = FollowOffsetForSize(size);
     startCamSize = CamSize();
     startCamPosition = CamPosition();
-    if (!states.empty()) states[0].center = mapEditCenter;
     if (startTarget) SetCameraTarget(startTarget.Get());
 }
 

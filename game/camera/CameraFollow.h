@@ -13,7 +13,6 @@
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Routine.h"
 #include "game/stickman/PlayerCamera.h"
 
 namespace game {
@@ -84,6 +83,7 @@ public:
     engine::Vector3 startCamPosition{0.0f};
     std::vector<TempFollowSettings> defaultTempFollows;
     std::optional<CameraState> currentState;
+    // Fixed framings from the level; the first is the ramp editor's view of the ramp and barrier.
     std::vector<CameraState> states;
     CameraStateTransition defaultTransition;
     CameraStateInfo lastFollowInfo;

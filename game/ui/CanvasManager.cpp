@@ -2,6 +2,8 @@
 
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
@@ -43,6 +45,25 @@ void CanvasManager::Awake() {
     instance.Reset(this);
 }
 
+void CanvasManager::Start() {
+    // A shop button with no shop behind it would swap the interface for an empty window: the
+    // buttons wait for their shops.
+    if (!outfitManager && !vehicleShop && inGameCanvas && inGameCanvas->outfitMenuButton) {
+        inGameCanvas->outfitMenuButton->SetActive(false);
+    }
+}
+
+void CanvasManager::LateUpdate() {
+    // Windows on top (the dialog, a full-screen ad) take the back key first, in their Update.
+    if (!engine::Input::GetBackKeyDown()) return;
+    engine::Input::TakeBackKey();
+    if (currentOpenedWindow != GameCanvasWindow::inGame) {
+        OpenInGameWindow();
+    } else if (inGameCanvas) {
+        inGameCanvas->BackKey();
+    }
+}
+
 void CanvasManager::FadeAlpha(bool inOrOut, engine::GameObject* target) {
     game::FadeAlpha(inOrOut, target, GetGameObject(), fadeInTime, fadeOutTime, fadeExceptions,
                     /*asGroup=*/true);
@@ -50,7 +71,9 @@ void CanvasManager::FadeAlpha(bool inOrOut, engine::GameObject* target) {
 
 void CanvasManager::OpenShop(engine::GameObject* shop, GameCanvasWindow window) {
     PlayClickSound();
-    if (currentOpenedWindow == GameCanvasWindow::inGame) {
+    if (shop == nullptr) {
+        engine::Log::Warning("Window manager: the level has no such shop; the interface stays");
+    } else if (currentOpenedWindow == GameCanvasWindow::inGame) {
         IShopWindow* handler = ShopOf(shop);
         if (handler != nullptr) handler->OnWindowOpen();
         if (inGameCanvas) inGameCanvas->FadeAlpha(false, nullptr);

@@ -15,7 +15,7 @@ enum class GameCanvasWindow : std::int32_t { inGame = 0, outfit = 1, vehicle = 2
 
 // The window manager of a level scene: shows the in-game interface or one of the two shops, and
 // pays the rewarded-video coins offer. A shop opens only from the in-game interface and closes
-// back to it.
+// back to it; a level without the shop stays on the interface.
 class CanvasManager : public engine::Behaviour {
 public:
     static inline engine::Ref<CanvasManager> instance;
@@ -30,6 +30,10 @@ public:
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
     void Awake() override;
+    void Start() override;
+    // The back key that no window above took: back to the in-game interface from a shop, else
+    // the interface's own back (Continue, close the prompt or the editor, or pause).
+    void LateUpdate() override;
 
     // In 0.2 s, out 0.3 s.
     void FadeAlpha(bool inOrOut, engine::GameObject* target);

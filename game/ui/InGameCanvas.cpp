@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/Preferences.h"
+#include "engine/time/Time.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/ActionScheduler.h"
 #include "game/core/URIOpener.h"
@@ -44,6 +45,10 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
 }
 
 // The Russian word for key in the font with Cyrillic letters.
@@ -149,6 +154,8 @@ void InGameCanvas::Awake() {
 
 void InGameCanvas::OnDestroy() {
     IInGameInterface::Unregister(this);
+    // Leaving a paused level (restart, main menu) lets the game clock go for the next scene.
+    if (paused) engine::Time::HoldGameClock(false);
 }
 
 void InGameCanvas::Start() {
@@ -381,12 +388,29 @@ void InGameCanvas::PauseButtonClick() {
     PlayClickSound();
     FadeAlpha(true, menuGroup.Get());
     if (engine::GameObject* group = PausedGroup()) FadeAlpha(false, group);
+    // Behind the panel the run stands still: physics, routines and slow motion wait for Continue.
+    paused = true;
+    engine::Time::HoldGameClock(true);
 }
 
 void InGameCanvas::ContinueMenuClick() {
     PlayClickSound();
     FadeAlpha(false, menuGroup.Get());
     if (engine::GameObject* group = PausedGroup()) FadeAlpha(true, group);
+    paused = false;
+    engine::Time::HoldGameClock(false);
+}
+
+void InGameCanvas::BackKey() {
+    if (paused) {
+        ContinueMenuClick();
+    } else if (Shown(gameRateMe)) {
+        RateMe_Click_X();
+    } else if (canvasState == GameCanvasState::map_edit) {
+        SwitchBackToPrePlayMode();
+    } else {
+        PauseButtonClick();
+    }
 }
 
 void InGameCanvas::ReloadActiveScene() {

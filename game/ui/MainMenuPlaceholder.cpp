@@ -3,7 +3,9 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "game/ui/DialogWindow.h"
 
 namespace game {
 
@@ -14,6 +16,20 @@ void MainMenuPlaceholder::Describe(engine::FieldBuilder<engine::Component>& f) {
 
 void MainMenuPlaceholder::Start() {
     if (levelButton) LevelButtons::Refresh({levelButton});
+}
+
+void MainMenuPlaceholder::LateUpdate() {
+    // An open dialog takes the back key first; without a dialog window the key quits at once.
+    if (!engine::Input::GetBackKeyDown()) return;
+    DialogWindow* dialog = DialogWindow::instance.Get();
+    if (dialog == nullptr) return;
+    engine::Input::TakeBackKey();
+    dialog->ShowWindow("Quit?", {{"Yes", dialog->defaultYesColor,
+                                  [] {
+                                      if (engine::Engine* engine = engine::Engine::CurrentOrNull())
+                                          engine->RequestQuit();
+                                  }},
+                                 {"No", dialog->defaultNoColor, [] {}}});
 }
 
 void MainMenuPlaceholder::LevelClick() {

@@ -8,7 +8,8 @@
 namespace game {
 
 // The stand-in main menu: one level button that starts its level by the same rules as every
-// level button (open levels start, a level without a scene is logged and does nothing).
+// level button (open levels start, a level without a scene is logged and does nothing). The back
+// key asks whether to quit.
 class MainMenuPlaceholder : public engine::Behaviour {
 public:
     engine::Ref<ScrollButton> levelButton;
@@ -16,6 +17,8 @@ public:
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
     void Start() override;
+    // The back key asks "Quit?" in the dialog window.
+    void LateUpdate() override;
     void LevelClick();
 };
 

@@ -239,6 +239,35 @@ TEST(Level0Run, TheRampSliderMovesTheRampAndIsRememberedForTheNextLoad) {
                 1.1f * 0.4229065f, 1e-5f);
 }
 
+// The vehicle waits on the spawn point, which rides on the slope: a ramp raised or lowered in
+// the editor before the run puts it on the new deck, where a level started at that height has it.
+TEST(Level0Run, TheVehicleStandsOnTheDeckTheRampSliderLeaves) {
+    // Where the vehicle rests a second after the level starts with the height saved.
+    auto restingAt = [](float savedHeight) {
+        Level0Run run;
+        engine::Preferences::SetFloat(game::PrefKeys::rampHeight, savedHeight);
+        EXPECT_TRUE(run.Load());
+        run.RunSeconds(1.0f);
+        return game::GameController::instance->vehicleController->GetTransform().Position();
+    };
+    for (const float height : {0.0f, 0.9f}) {
+        SCOPED_TRACE(height);
+        const engine::Vector3 expected = restingAt(height);
+        Level0Run run;
+        ASSERT_TRUE(run.Load());
+        run.RunSeconds(0.5f);
+        game::InGameCanvas& canvas = *game::InGameCanvas::instance;
+        canvas.SwitchToMapEditMode();
+        run.RunSeconds(0.7f);
+        canvas.rampHeightSlider->SetValue(height);
+        run.RunSeconds(1.0f);
+        const engine::Vector3 at =
+            game::GameController::instance->vehicleController->GetTransform().Position();
+        EXPECT_NEAR(at.x, expected.x, 0.02f);
+        EXPECT_NEAR(at.y, expected.y, 0.02f);
+    }
+}
+
 }  // namespace
 
 namespace {

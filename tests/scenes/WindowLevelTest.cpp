@@ -1,6 +1,6 @@
 // Level 0 in the window on a virtual display, played with the mouse: the ramp editor and its
-// slider, the gas, the dismount held and released, pause and continue, and the restart at the
-// end of the run.
+// slider, the gas, the dismount held and released, pause and continue (with the button and with
+// Escape), and the restart at the end of the run.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -57,6 +57,7 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
     auto controller = [] { return game::GameController::instance.Get(); };
     auto shown = [](engine::GameObject* g) { return g != nullptr && g->ActiveInHierarchy(); };
     bool paused = false;
+    bool pausedByEscape = false;
     bool arrowUsed = false;
     bool ended = false;
     game::GameController* firstController = nullptr;
@@ -94,6 +95,15 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
              paused = true;
              PushClickAt(Centre(Child("Pause Menu/Panel/Continue")));
          }},
+        // Escape is the back key in a level: it opens the pause panel, then closes it, and the
+        // window stays open.
+        {[&] { return !shown(canvas()->menuGroup.Get()); },
+         [&] { scripted::PushKey(SDLK_ESCAPE); }},
+        {[&] { return shown(canvas()->menuGroup.Get()) && canvas()->IsPaused(); },
+         [&] {
+             pausedByEscape = true;
+             scripted::PushKey(SDLK_ESCAPE);
+         }},
         {[&] { return shown(Child("Game End/Restart")); },
          [&] {
              ended = controller()->gameState() == game::GameState::after_gameplay;
@@ -124,6 +134,7 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
         << "the slider raised the ramp";
     EXPECT_TRUE(arrowUsed);
     EXPECT_TRUE(paused);
+    EXPECT_TRUE(pausedByEscape);
     EXPECT_TRUE(ended);
     ASSERT_NE(controller(), nullptr);
     EXPECT_NE(controller(), firstController) << "the restart reloaded the level";

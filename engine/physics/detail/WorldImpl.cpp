@@ -472,9 +472,11 @@ bool WorldImpl::ChildMoved(const Body& body) const {
             expected = child.chain[k];
         }
         if (c.GetShape() != child.built) return true;
+        // Scaled by code, itself or through a parent: a static collider is its own body's owner,
+        // and a ramp scaled under it must still carry what stands on it.
+        if (c.GetTransform().LossyScale() != child.builtScale) return true;
         if (!child.chain.empty()) {
-            // Moved or scaled inside the body by code.
-            if (c.GetTransform().LossyScale() != child.builtScale) return true;
+            // Moved inside the body by code.
             Vector3 p;
             Quaternion q;
             PoseInOwner(*body.ownerTransform, child.chain, child.built.center, p, q);

@@ -29,7 +29,7 @@ struct CameraFollowTest : gametest::GameFixture {
         auto* follow = object->AddComponent<CameraFollow>();
         follow->cam.Reset(camera);
         follow->lockY = lockY;
-        follow->states = {game::CameraState{{0.0f, 0.0f, 0.0f}, 20.0f}};
+        follow->states = {game::CameraState{{-14.0f, 7.0f, 0.0f}, 20.0f}};
         follow->defaultTransition.time = 1.0f;
         object->SetActive(true);
         target = engine::GameObject::Create("Target");
@@ -64,7 +64,7 @@ TEST_F(CameraFollowTest, TheSavedZoomSetsTheSizeAndTheFollowOffset) {
         EXPECT_NEAR(camera.followOffset.x, c.offset.x, 1e-5f) << c.saved;
         EXPECT_NEAR(camera.followOffset.y, c.offset.y, 1e-5f) << c.saved;
         EXPECT_EQ(CameraFollow::instance.Get(), &camera);
-        EXPECT_FLOAT_EQ(camera.states[0].center.x, 17.4f);
+        EXPECT_FLOAT_EQ(camera.states[0].center.x, -14.0f);  // the level's own map-edit view
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(CameraFollowTest, AReturnDuringTheEnteringTransitionIsRefused) {
     EXPECT_TRUE(camera.currentState.has_value());
     RunSeconds(0.7f);
     EXPECT_FLOAT_EQ(Zoom(camera), 20.0f);
-    EXPECT_FLOAT_EQ(At(camera).x, 17.4f);  // the map-edit view
+    EXPECT_FLOAT_EQ(At(camera).x, -14.0f);  // the map-edit view
     EXPECT_TRUE(camera.ReturnFromCameraState());
     EXPECT_FALSE(camera.currentState.has_value());
     RunSeconds(1.2f);

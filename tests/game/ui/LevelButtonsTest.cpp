@@ -63,11 +63,12 @@ TEST_F(LevelButtonsTest, StatesComeFromTheSavedProgressAndTheBalance) {
     }
 }
 
+// A level whose quarter price comes to nothing (the free first level) keeps the standard offer.
 TEST_F(LevelButtonsTest, AnOpenLevelStartsAndSetsTheCoinsOfferToAQuarterOfItsPrice) {
     struct Case {
         int price, rewarded;
     };
-    for (const Case& c : {Case{1000, 250}, Case{3, 0}}) {
+    for (const Case& c : {Case{1000, 250}, Case{3, 500}, Case{0, 500}}) {
         EnterScene(5);
         BuildInterface();
         canvas->GameEnd();

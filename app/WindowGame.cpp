@@ -1,0 +1,27 @@
+#include "app/WindowGame.h"
+
+#include <cstdio>
+
+namespace app {
+
+int RunWindow(const RunOptions& options) {
+    engine::Engine engine;
+    if (!StartRun(engine, options)) {
+        std::printf("No scene '%s' could be started.\n", options.scene.c_str());
+        return 2;
+    }
+    if (!options.autoplay) return RunWindowGame(engine, {});
+
+    engine::WindowSettings settings;
+    settings.fixedDelta = fixedFrameDelta;
+    settings.maxFrames = options.frames;
+    Autoplay autoplay(options.play);
+    settings.beforeFrame = [&](long) {
+        if (!autoplay.Step()) engine.RequestQuit();
+    };
+    const int code = engine::RunWindowLoop(engine, settings);
+    if (code != 0) return code;
+    return PrintSummary(engine);
+}
+
+}  // namespace app
