@@ -297,39 +297,40 @@ TEST_F(ContentFaultTest, NumbersOutOfTheFieldsRangeAreRefused) {
 }
 
 TEST_F(ContentFaultTest, MassesScalesAndColliderSizesMustBePositive) {
-    const std::string positive = "must be a positive finite number; ";
-    const std::string axes = "every axis must be a positive finite number; ";
-    auto component = [](const std::string& type, const std::string& fields) {
-        return Object(R"("components": [{"type": ")" + type + R"(", )" + fields + "}]");
+    const std::string positive = "must be a positive finite number";
+    const std::string axes = "every axis must be a positive finite number";
+    struct Refused {
+        std::string type;  // empty: a key of the object itself
+        std::string field;
+        std::string value;
+        std::string words;
     };
-    ExpectFaults({
-        {component("Rigidbody", R"("mass": 0)"),
-         "test.json: A: Rigidbody.mass: " + positive + "0 was refused"},
-        {component("Rigidbody", R"("mass": -2.5)"),
-         "test.json: A: Rigidbody.mass: " + positive + "-2.5 was refused"},
-        {component("Rigidbody", R"("mass": "Infinity")"),
-         "test.json: A: Rigidbody.mass: " + positive + "\"Infinity\" was refused"},
-        {component("Rigidbody", R"("inertiaScale": 0)"),
-         "test.json: A: Rigidbody.inertiaScale: " + positive + "0 was refused"},
-        {component("BoxCollider", R"("size": [1, 0, 1])"),
-         "test.json: A: BoxCollider.size: " + axes + "[1,0,1] was refused"},
-        {component("SphereCollider", R"("radius": -0.5)"),
-         "test.json: A: SphereCollider.radius: " + positive + "-0.5 was refused"},
-        {component("CapsuleCollider", R"("height": 0)"),
-         "test.json: A: CapsuleCollider.height: " + positive + "0 was refused"},
-        {component("WheelCollider", R"("radius": 0)"),
-         "test.json: A: WheelCollider.radius: " + positive + "0 was refused"},
-        {component("WheelCollider", R"("mass": -1)"),
-         "test.json: A: WheelCollider.mass: " + positive + "-1 was refused"},
-        {component("BoxCollider2D", R"("size": [0, 1])"),
-         "test.json: A: BoxCollider2D.size: " + axes + "[0,1] was refused"},
-        {component("CircleCollider2D", R"("radius": 0)"),
-         "test.json: A: CircleCollider2D.radius: " + positive + "0 was refused"},
-        {component("Rigidbody2D", R"("mass": 0)"),
-         "test.json: A: Rigidbody2D.mass: " + positive + "0 was refused"},
-        {Object(R"("scale": 0)"), "test.json: A: scale: " + axes + "0 was refused"},
-        {Object(R"("scale": [1, -1, 1])"), "test.json: A: scale: " + axes + "[1,-1,1] was refused"},
-    });
+    const Refused refused[] = {
+        {"Rigidbody", "mass", "0", positive},
+        {"Rigidbody", "mass", "-2.5", positive},
+        {"Rigidbody", "mass", "\"Infinity\"", positive},
+        {"Rigidbody", "inertiaScale", "0", positive},
+        {"BoxCollider", "size", "[1,0,1]", axes},
+        {"SphereCollider", "radius", "-0.5", positive},
+        {"CapsuleCollider", "height", "0", positive},
+        {"WheelCollider", "radius", "0", positive},
+        {"WheelCollider", "mass", "-1", positive},
+        {"BoxCollider2D", "size", "[0,1]", axes},
+        {"CircleCollider2D", "radius", "0", positive},
+        {"Rigidbody2D", "mass", "0", positive},
+        {"", "scale", "0", axes},
+        {"", "scale", "[1,-1,1]", axes},
+    };
+    std::vector<Case> cases;
+    for (const Refused& r : refused) {
+        const std::string key = "\"" + r.field + "\": " + r.value;
+        cases.push_back(
+            {r.type.empty() ? Object(key)
+                            : Object(R"("components": [{"type": ")" + r.type + "\", " + key + "}]"),
+             "test.json: A: " + (r.type.empty() ? "" : r.type + ".") + r.field + ": " + r.words +
+                 "; " + r.value + " was refused"});
+    }
+    ExpectFaults(cases);
 
     // Code is held to the same words, and a copy of a live object carries what code set.
     GameObject* live = GameObject::Create("Crate");
