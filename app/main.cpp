@@ -69,11 +69,10 @@ int main(int argc, char** argv) {
     if (options.autoplay && frames->count() == 0) options.frames = app::autoplayFrameLimit;
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     if (checkContent) {
-        const std::string fault = engine::SceneLoader::CheckAllContent();
-        if (!fault.empty()) {
+        const std::vector<std::string> faults = engine::SceneLoader::CheckAllContent();
+        for (const std::string& fault : faults)
             std::printf("content fault: %s\n", fault.c_str());
-            return 1;
-        }
+        if (!faults.empty()) return 1;
         std::printf("content ok\n");
         return 0;
     }

@@ -689,9 +689,8 @@ void WorldImpl::ApplyRigidbodySettings(Body& body) {
         return;
     }
     if (r.mass != body.appliedMass) {
-        if (!(r.mass > 0.0f) || !std::isfinite(r.mass)) {
-            Log::Errorf("Rigidbody '{}': mass must be a positive finite number; {} was refused",
-                        r.GetName(), r.mass);
+        if (const char* fault = Rigidbody::MassFault(r.mass)) {
+            Log::Errorf("Rigidbody '{}': mass {}; {} was refused", r.GetName(), fault, r.mass);
             r.mass = body.appliedMass;
         } else if (body.kind == BodyKind::dynamic) {
             const btVector3 invInertia = rb.getInvInertiaDiagLocal();
