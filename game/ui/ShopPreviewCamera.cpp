@@ -4,8 +4,8 @@ namespace game {
 namespace {
 
 engine::Routine ReturnWhenFree(engine::Ref<CameraFollow> camera, CameraStateTransition transition) {
-    co_await engine::WaitUntil{
-        [camera, transition] { return !camera || camera->ReturnFromCameraState(&transition); }};
+    while (camera && !camera->ReturnFromCameraState(&transition))
+        co_await engine::WaitFrame{};
 }
 
 }  // namespace
