@@ -24,7 +24,7 @@ import make_outfits
 import make_vehicles
 
 from make_ingame_ui import (CREAM, NAVY, RED, SKY, TEAL, YELLOW, bind, el, icon, image, label,
-                            rect, round_button, stretch)
+                            rect, round_button, stretch, text)
 
 GREY = "#8d99ae"
 ICONS = os.path.join(ui.ROOT, "content", "Sprites", "UI")
@@ -163,11 +163,13 @@ def unit_row(unit, caption, y, word):
     buy = shop_button(f"{unit} Button", (0, y - 10), (290, 100), f"Purchase{word}Item", [
         face("Locked", YELLOW, [
             icon("Lock", rect((0, 0.5), (40, 0), (44, 44)), NAVY),
-            label("Name", "", 28, NAVY, rect(pos=(22, 18), size=(220, 36)), id=f"{key}Locked"),
+            el("Name", rect(pos=(22, 18), size=(220, 36)),
+               [dict(text("", 26, NAVY), wrap=False)], id=f"{key}Locked"),
             label("Price", "", 30, RED, rect(pos=(22, -20), size=(220, 36)),
                   id=f"{key}Price")], f"{key}LockedGroup"),
         face("Unlocked", TEAL, [
-            label("Name", "", 32, CREAM, stretch(), id=f"{key}Name")], f"{key}UnlockedGroup")],
+            el("Name", stretch(), [dict(text("", 30, CREAM), wrap=False)], id=f"{key}Name")],
+             f"{key}UnlockedGroup")],
         [{"type": "OutfitPurchaseButton", "lockedGroup": f"#{key}LockedGroup",
           "unlockedGroup": f"#{key}UnlockedGroup", "lockedText": f"#{key}Locked",
           "unlockedText": f"#{key}Name", "lockedTextPrice": f"#{key}Price"}], f"{key}Button")

@@ -411,19 +411,27 @@ def tyre_art(name, radius, rim):
 def monster_truck():
     # Heavy and high: big soft tyres swallow the ramp's bumps, and the mass behind the barrier
     # throws the rider high and knocks props over. No nitro fits under that hood.
-    seat = (-0.3, 0.78)
+    seat = (-0.3, 0.62)
     o = limb_offsets("car")
     wheel, pedal = add(seat, o["rhand"]), add(seat, o["rfoot"])
-    c = Canvas(-1.45, -0.45, 1.5, 1.75)
+    c = Canvas(-1.45, -0.45, 1.5, 1.85)
     c.line((-0.9, 0.05), (-0.55, 0.42), STEEL, 12)
     c.line((0.9, 0.05), (0.55, 0.42), STEEL, 12)
-    c.poly([(-1.3, 0.95), (-0.75, 0.95), (-0.6, 1.3), (0.25, 1.3), (0.45, 0.95), (1.3, 0.9),
-            (1.35, 0.55), (1.2, 0.42), (-1.25, 0.42), (-1.35, 0.6)], "#7b2cbf")
-    c.poly([(-0.55, 0.98), (-0.48, 1.22), (0.18, 1.22), (0.33, 0.98)], "#bfe3f2")
+    c.poly([(-1.3, 0.95), (1.3, 0.9), (1.35, 0.55), (1.2, 0.26), (-1.25, 0.26), (-1.35, 0.6)],
+           "#7b2cbf")
+    # The cab is a frame round an open window, so the driver shows through the tinted glass.
+    cab = [(-0.85, 0.93), (-0.7, 1.6), (0.3, 1.6), (0.5, 0.93)]
+    glass = [(-0.62, 0.98), (-0.52, 1.5), (0.22, 1.5), (0.4, 0.98)]
+    ring = " ".join(f"M{' L'.join(f'{c.x(x):.1f} {c.y(y):.1f}' for x, y in outline)} Z"
+                    for outline in (cab, glass))
+    c.items.append(f'  <path d="{ring}" fill="#7b2cbf" fill-rule="evenodd" stroke="{INK}" '
+                   f'stroke-width="4" stroke-linejoin="round"/>\n')
+    c.items.append(f'  <polygon points="{" ".join(f"{c.x(x):.1f},{c.y(y):.1f}" for x, y in glass)}" '
+                   f'fill="#bfe3f2" fill-opacity="0.3"/>\n')
     c.poly([(-0.85, 0.95), (-0.75, 0.95), (-0.62, 1.05), (-0.85, 1.05)], SEAT)
     c.line((wheel[0] - 0.02, wheel[1] - 0.12), (0.35, 0.95), INK, 6)
     c.circle(wheel, 0.08, "none", INK, 7)
-    c.poly([(-1.25, 0.5), (1.25, 0.5), (1.25, 0.44), (-1.25, 0.44)], "#f2b632", INK, 3)
+    c.poly([(-1.28, 0.4), (1.26, 0.4), (1.23, 0.33), (-1.26, 0.33)], "#f2b632", INK, 3)
     c.circle((1.28, 0.72), 0.07, "#f2b632")
     c.write("MonsterTruck")
     tyre_art("MonsterWheel", 0.45, "#7b2cbf")
@@ -446,8 +454,9 @@ def dragster():
     o = limb_offsets("car")
     wheel, pedal = add(seat, o["rhand"]), add(seat, o["rfoot"])
     c = Canvas(-1.45, -0.3, 1.6, 1.0)
-    c.poly([(-1.2, 0.3), (-0.9, 0.36), (0.2, 0.24), (1.5, 0.06), (1.5, -0.04), (-1.2, -0.06)],
-           "#f2b632")
+    # The tub is deep enough to hold the driver's legs.
+    c.poly([(-1.2, 0.3), (-0.9, 0.36), (0.2, 0.26), (1.5, 0.06), (1.5, -0.04), (0.55, -0.1),
+            (0.3, -0.22), (-0.75, -0.22), (-1.2, -0.06)], "#f2b632")
     c.poly([(-1.4, 0.55), (-1.05, 0.55), (-1.05, 0.62), (-1.4, 0.62)], "#e04b3a")
     c.line((-1.22, 0.55), (-1.15, 0.3), STEEL, 8)
     c.poly([(-0.95, 0.3), (-0.95, 0.52), (-0.85, 0.52), (-0.82, 0.3)], SEAT)
