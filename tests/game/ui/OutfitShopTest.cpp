@@ -103,16 +103,13 @@ TEST(OutfitShop, BuyingChargesOnceAndSteppingBetweenOwnedItemsSwapsThem) {
         const std::vector<std::string> watched = {
             keys::EquipedKey("head"), keys::OutfitItemStateKey("head", 0),
             keys::OutfitItemStateKey("head", 1), std::string(keys::money)};
-        std::vector<int> before;
-        for (const std::string& key : watched)
-            before.push_back(ShopLevel::Saved(key));
+        const std::vector<int> before = ShopLevel::Saved(watched);
         level.sounds.played.clear();
 
         level.Tap("Outfit Shop/Panel/Head Button", 2);
         if (!c.bought) {
             EXPECT_EQ(level.sounds.Count("no-money"), 2);
-            for (size_t i = 0; i < watched.size(); ++i)
-                EXPECT_EQ(ShopLevel::Saved(watched[i]), before[i]) << watched[i];
+            EXPECT_EQ(ShopLevel::Saved(watched), before) << "no key changes";
             EXPECT_EQ(ShopLevel::Balance(), c.balance);
             continue;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/content/SceneLoader.h"
 #include "engine/core/GameObject.h"
@@ -78,6 +79,12 @@ struct ShopLevel : gametest::GameSession {
     static int Saved(const std::string& key) {
         gametest::TempDataFolder::Relaunch();
         return engine::Preferences::GetInt(key, 0);
+    }
+    static std::vector<int> Saved(const std::vector<std::string>& keys) {
+        std::vector<int> values;
+        for (const std::string& key : keys)
+            values.push_back(Saved(key));
+        return values;
     }
 
     gametest::RecordingSounds sounds;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraFollow.h"
 #include "game/services/PrefKeys.h"
@@ -94,17 +95,14 @@ TEST(VehicleShop, BuyingChargesOnceAndTakesTheVehicleIntoUse) {
                                                   std::string(keys::useNitro),
                                                   keys::UseNitroKey(1),
                                                   std::string(keys::money)};
-        std::vector<int> before;
-        for (const std::string& key : watched)
-            before.push_back(ShopLevel::Saved(key));
+        const std::vector<int> before = ShopLevel::Saved(watched);
         level.sounds.played.clear();
 
         level.Tap("Vehicle Shop/Panel/Buy", 2);
         if (!c.bought) {
             EXPECT_EQ(level.sounds.Count("no-money"), 2);
             EXPECT_EQ(level.sounds.Count("purchase"), 0);
-            for (size_t i = 0; i < watched.size(); ++i)
-                EXPECT_EQ(ShopLevel::Saved(watched[i]), before[i]) << watched[i];
+            EXPECT_EQ(ShopLevel::Saved(watched), before) << "no key changes";
             EXPECT_EQ(ShopLevel::Balance(), c.balance);
             continue;
         }
@@ -200,6 +198,27 @@ TEST(VehicleShop, NitroIsBoughtSwitchedKeptPerVehicleAndFiresAtFullGas) {
     level.Frames(3);
     EXPECT_TRUE(bike.nitroParticle->emissionEnabled);
     EXPECT_FLOAT_EQ(bike.CurrentMotorTorque(), bike.maxMotorTorque * bike.nitroModifier);
+}
+
+// On a Russian device the stat rows are named in Russian, in the font with Cyrillic letters.
+TEST(VehicleShop, StatNamesSpeakTheDevicesLanguage) {
+    engine::SetSystemLanguageOverride(engine::SystemLanguage::russian);
+    ShopLevel level;
+    const bool started = level.Start();
+    if (started) level.OpenGarage();
+    engine::SetSystemLanguageOverride(std::nullopt);
+    ASSERT_TRUE(started);
+    const game::VehicleShop& shop = ShopLevel::Garage();
+    const std::pair<const game::VehicleStatDisplayer*, const char*> rows[] = {
+        {shop.speedStat.Get(), "Скорость"},
+        {shop.massStat.Get(), "Масса"},
+        {shop.suspensionStat.Get(), "Подвеска"},
+        {shop.powerStat.Get(), "Мощность"}};
+    for (const auto& [row, word] : rows) {
+        EXPECT_EQ(row->statNameText->text, word);
+        ASSERT_NE(row->statNameText->font, nullptr);
+        EXPECT_EQ(row->statNameText->font->Name(), "Russian");
+    }
 }
 
 // The window manager: a shop opens only from the in-game interface; asking for the other shop
