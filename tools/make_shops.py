@@ -100,10 +100,10 @@ def stat_row(name, caption, y):
               id=f"{name}Value")], id=name)
 
 
-def caption_face(name, color, sprite, caption, ink, id, extra=()):
+def caption_face(name, color, sprite, caption, ink, id, size=32):
     return face(name, color, [
         icon(sprite, rect((0, 0.5), (44, 0), (50, 50)), ink),
-        label("Caption", caption, 32, ink, rect(pos=(26, 0), size=(160, 60)))] + list(extra), id)
+        label("Caption", caption, size, ink, rect(pos=(26, 0), size=(170, 60)))], id)
 
 
 def vehicle_shop():
@@ -127,8 +127,8 @@ def vehicle_shop():
             label("Caption", "NITRO", 26, CREAM, rect(pos=(30, 16), size=(150, 34))),
             label("Price", "0$", 28, YELLOW, rect(pos=(30, -18), size=(150, 34)),
                   id="nitroPrice")], "nitroLocked"),
-        caption_face("Off", GREY, "Flame", "OFF", CREAM, "nitroOff"),
-        caption_face("On", RED, "Flame", "ON", YELLOW, "nitroOn"),
+        caption_face("Off", GREY, "Flame", "NITRO OFF", CREAM, "nitroOff", 26),
+        caption_face("On", RED, "Flame", "NITRO ON", YELLOW, "nitroOn", 26),
         face("Unavailable", "#dee2e6", [
             label("Caption", "NO NITRO", 28, GREY, stretch())], "nitroUnavailable")],
         [{"type": "NitroPurchaseButton", "lockedGroup": "#nitroLocked",
