@@ -400,10 +400,23 @@ def write(name, root):
     generated.record(os.path.join(OUT, name + ".json"))
 
 
+def shop_windows():
+    """The two shops (tools/make_shops.py writes them) over the in-game interface. Their back
+    buttons reach the window manager; a level scene points them at its preview spots."""
+    back = {"Back": {"ControlBinding": {"target": "#manager"}}}
+    return ({"vehicleShop": "#vehicleShop", "outfitManager": "#outfitShop"},
+            [{"template": "UI/VehicleShop", "name": "Vehicle Shop", "id": "vehicleShop",
+              "overrides": back},
+             {"template": "UI/OutfitShop", "name": "Outfit Shop", "id": "outfitShop",
+              "overrides": back}])
+
+
 def main():
     # The window manager is the root: the shop and coins buttons reach it as "#manager".
+    shop_fields, shops = shop_windows()
     write("InGameCanvas", canvas_root("Interface", 0, [
-        {"type": "CanvasManager", "inGameCanvas": "#ingame"}], [in_game_canvas()], id="manager"))
+        dict({"type": "CanvasManager", "inGameCanvas": "#ingame"}, **shop_fields)],
+        [in_game_canvas()] + shops, id="manager"))
     write("DialogWindow", dialog_window())
     write("Ads", ads())
     level_button_animations()

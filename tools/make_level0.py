@@ -102,6 +102,73 @@ def art():
         '<rect x="17" y="12" width="11" height="8" fill="#1d3557"/>'), (0.1, 0.0))
 
 
+# The shops' preview spots, left of the ramp and out of the run's sight: the garage, where the
+# vehicle shop shows its vehicle, and the dressing corner, where the outfit shop's stickman stands.
+GARAGE_X = -110.0
+DRESSING_X = -124.0
+
+
+def showroom_art():
+    sprite("Garage", 760, 440, (
+        '<rect x="20" y="60" width="720" height="380" fill="#e9d8a6" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<path d="M0 70 L380 4 L760 70 Z" fill="#ae2012" stroke="#1d3557" stroke-width="8" '
+        'stroke-linejoin="round"/>'
+        '<rect x="90" y="130" width="580" height="310" fill="#6c584c" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        + "".join(f'<line x1="94" y1="{y}" x2="666" y2="{y}" stroke="#5a4a3f" stroke-width="6"/>'
+                  for y in range(160, 300, 30)) +
+        '<rect x="300" y="80" width="160" height="36" rx="6" fill="#ffb703" stroke="#1d3557" '
+        'stroke-width="6"/>'), (0.5, 0.0), ppu=125)
+    sprite("Dressing", 300, 420, (
+        '<rect x="10" y="10" width="280" height="410" rx="10" fill="#f1faee" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<rect x="10" y="10" width="280" height="40" rx="10" fill="#e63946" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<path d="M20 50 Q60 230 30 420 L10 420 L10 50 Z M280 50 Q240 230 270 420 L290 420 '
+        'L290 50 Z" fill="#e63946" stroke="#1d3557" stroke-width="6"/>'
+        '<ellipse cx="150" cy="190" rx="70" ry="110" fill="#a8dadc" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<path d="M110 130 Q130 110 160 105" fill="none" stroke="#ffffff" stroke-width="10" '
+        'stroke-linecap="round"/>'), (0.5, 0.0), ppu=150)
+    sprite("ShowroomFloor", 400, 60, (
+        '<rect width="400" height="60" fill="#9c6644"/>'
+        '<rect width="400" height="12" fill="#386641"/>'
+        '<rect y="12" width="400" height="4" fill="#2d5233"/>'), (0.5, 1.0), ppu=40)
+
+
+def showroom():
+    """The preview spots: a floor of their own, the garage and the dressing corner."""
+    floor = [{"name": "Art", "position": [x, 0, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Level/ShowroomFloor", "sortingOrder": -50}]}
+        for x in range(-140, -90, 10)] + [
+        {"name": "Earth", "position": [x, -1.5, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Earth", "sortingOrder": -51}]}
+        for x in range(-140, -90, 20)]
+    hills = [{"name": "Hills", "position": [x, -0.2, 6], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Level/Hills", "sortingOrder": -900}]}
+        for x in range(-140, -80, 40)]
+    return {"name": "Showroom", "children": [
+        {"name": "Floor", "layer": GROUND_LAYER, "position": [-117, -1, 0], "components": [
+            {"type": "BoxCollider", "size": [50, 2, 4], "friction": 0.8}],
+         "children": [{"name": "Tiles", "position": [117, 1, 0], "children": floor}]},
+        {"name": "Scenery", "children": hills},
+        {"name": "Garage", "position": [GARAGE_X + 0.4, 0, 2], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Garage", "sortingOrder": -60}]},
+        {"name": "Garage Spot", "id": "garageSpot", "position": [GARAGE_X, 1.0, 0]},
+        {"name": "Dressing Corner", "position": [DRESSING_X, 0, 2], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Dressing", "sortingOrder": -60}]},
+        {"template": "Templates/Stickman/StickmanModel", "name": "Dressing Model",
+         "id": "dressingModel", "position": [DRESSING_X, 0.02, 0]}]}
+
+
+def interface():
+    """The in-game interface with its shops pointed at this level's preview spots."""
+    return {"template": "UI/InGameCanvas", "name": "Interface", "overrides": {
+        "Vehicle Shop": {"VehicleShop": {"vehicleSpawnAnchor": "#garageSpot"}},
+        "Outfit Shop": {"OutfitManager": {"previewStickman": "#dressingModel"}}}}
+
+
 def profile(x):
     """The incline's height (in unit heights) at x: a straight slope from the flat top down to
     the ground, which it meets at the barrier's foot."""
@@ -231,7 +298,8 @@ def level0():
          "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
               "sortingOrder": -1000}]}]},
-        {"template": "UI/InGameCanvas", "name": "Interface"},
+        showroom(),
+        interface(),
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
         {"template": "UI/Ads", "name": "Ads"},
     ]
@@ -277,6 +345,7 @@ def main_menu():
 
 def main():
     art()
+    showroom_art()
     write("Scenes/Level0.json", json.dumps(level0(), indent=1) + "\n")
     write("Scenes/MainMenu.json", json.dumps(main_menu(), indent=1) + "\n")
     write("Scenes/build.json", json.dumps({"scenes": ["MainMenu", "Level0"]}) + "\n")

@@ -6,12 +6,19 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "game/effects/IInterfaceSounds.h"
+#include "game/outfits/OutfitItem.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/stickman/StickmanPhysicsController.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/FadeSettings.h"
+#include "game/ui/IShopLevel.h"
 #include "game/ui/IShopWindow.h"
+#include "game/ui/OutfitManager.h"
+#include "game/ui/VehicleShop.h"
+#include "game/vehicles/VehicleController.h"
+#include "game/vehicles/VehicleManager.h"
 
 namespace game {
 namespace {
@@ -77,8 +84,12 @@ void CanvasManager::OpenShop(engine::GameObject* shop, GameCanvasWindow window) 
         IShopWindow* handler = ShopOf(shop);
         if (handler != nullptr) handler->OnWindowOpen();
         if (inGameCanvas) inGameCanvas->FadeAlpha(false, nullptr);
-        FadeAlpha(true, shop);
-        if (handler != nullptr) handler->ShowMoneyText();
+        if (handler != nullptr) {
+            handler->FadeAlpha(true);
+            handler->ShowMoneyText();
+        } else {
+            FadeAlpha(true, shop);
+        }
         currentOpenedWindow = window;
     }
     if (AdsManager* ads = AdsManager::instance()) ads->HideBanner();
@@ -98,15 +109,34 @@ void CanvasManager::OpenInGameWindow() {
     if (currentOpenedWindow == GameCanvasWindow::vehicle) shop = vehicleShop.Get();
     if (currentOpenedWindow == GameCanvasWindow::outfit) shop = outfitManager.Get();
     if (currentOpenedWindow != GameCanvasWindow::inGame) {
-        if (IShopWindow* handler = ShopOf(shop)) handler->OnWindowClose();
+        IShopWindow* handler = ShopOf(shop);
+        if (handler != nullptr) handler->OnWindowClose();
         if (inGameCanvas) {
             inGameCanvas->FadeAlpha(true, nullptr);
             inGameCanvas->ShowMoneyText();
         }
-        FadeAlpha(false, shop);
+        if (handler != nullptr) {
+            handler->FadeAlpha(false);
+        } else {
+            FadeAlpha(false, shop);
+        }
         currentOpenedWindow = GameCanvasWindow::inGame;
     }
     if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner();
+}
+
+VehicleShop* CanvasManager::VehicleShopWindow() const {
+    return vehicleShop ? vehicleShop->GetComponent<VehicleShop>() : nullptr;
+}
+
+OutfitManager* CanvasManager::OutfitShop() const {
+    return outfitManager ? outfitManager->GetComponent<OutfitManager>() : nullptr;
+}
+
+bool CanvasManager::CloseOpenWindow() {
+    if (currentOpenedWindow == GameCanvasWindow::inGame) return false;
+    OpenInGameWindow();
+    return true;
 }
 
 void CanvasManager::GetCoinsForRewarded() {
@@ -132,6 +162,26 @@ void CanvasManager::IsGetRewared(bool rewarded) {
     if (inGameCanvas) {
         inGameCanvas->ShowRewardedCoinsAnimation(coins);
         inGameCanvas->ShowMoneyText();
+    }
+}
+
+void CanvasManager::Report(nlohmann::json& summary) const {
+    for (const auto& [name, value] : engine::EnumNames<GameCanvasWindow>::Names()) {
+        if (value == currentOpenedWindow) summary["window"] = name;
+    }
+    const IShopLevel* level = IShopLevel::Get();
+    if (level == nullptr) return;
+    const VehicleManager* vehicles = level->GetVehicleManager();
+    if (const VehicleController* vehicle = vehicles ? vehicles->currentVehicle.Get() : nullptr) {
+        summary["vehicle"] = {{"name", vehicle->GetGameObject().GetName()},
+                              {"nitro", vehicle->nitroUsed}};
+    }
+    if (const StickmanPhysicsController* ragdoll = level->GetPlayerRagdoll()) {
+        nlohmann::json worn = nlohmann::json::array();
+        for (const auto& item : ragdoll->GetCurrentEquipedItems()) {
+            if (item) worn.push_back(item->GetGameObject().GetName());
+        }
+        summary["outfit"] = worn;
     }
 }
 

@@ -66,9 +66,13 @@ TEST_F(BackKeyTest, InALevelItClosesTheWindowOnTopOrOpensThePausePanel) {
     }
 }
 
-// Until the level has its shops, their buttons stay hidden and asking for a shop keeps the
-// interface: no button leaves the player in an empty window.
-TEST_F(BackKeyTest, TheShopButtonsWaitForTheirShops) {
+// A shop button shows only with its shop behind it: without one, the button hides and asking for
+// a shop keeps the interface, so no button leaves the player in an empty window.
+TEST_F(BackKeyTest, AShopButtonShowsOnlyWithItsShop) {
+    EXPECT_TRUE(Shown(canvas->outfitMenuButton)) << "the level's interface carries both shops";
+    manager->outfitManager.Reset(nullptr);
+    manager->vehicleShop.Reset(nullptr);
+    manager->Start();
     EXPECT_FALSE(Shown(canvas->outfitMenuButton));
     manager->OpenOutfitWindow();
     manager->OpenVehicleShop();

@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/ui/FadeSettings.h"
 #include "game/ui/InGameTestKit.h"
 #include "game/ui/ScrollButton.h"
 
@@ -162,6 +163,9 @@ struct RecordingShop : engine::Behaviour, game::IShopWindow {
     void OnWindowOpen() override { ++opened; }
     void OnWindowClose() override { ++closed; }
     void ShowMoneyText() override { ++moneyShown; }
+    void FadeAlpha(bool inOrOut) override {
+        game::FadeAlpha(inOrOut, nullptr, GetGameObject(), 0.2f, 0.3f, {}, true);
+    }
 };
 
 TEST_F(LevelButtonsTest, TheWindowManagerSwitchesBetweenTheInterfaceAndOneShop) {
