@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
+#include "HeadlessBench.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,6 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/props/LimbFire.h"
 #include "game/props/Piston.h"
@@ -42,12 +42,6 @@ constexpr int passes = 7;
 // A piston fires every this many frames, each in turn.
 constexpr int pistonEvery = 20;
 
-// Lays out and animates like the real one but draws nothing.
-class UndrawnRenderer : public engine::Renderer {
-public:
-    void Render() override {}
-};
-
 engine::GameObject* Place(const char* templatePath, const engine::Vector3& at) {
     const engine::GameObject* source = engine::Resources::LoadTemplate(templatePath);
     return source ? engine::Instantiate(*source, at, engine::IdentityRotation()) : nullptr;
@@ -62,7 +56,7 @@ struct PropsLevel {
     PropsLevel() {
         engine.SetSystem(
             std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
-        engine.SetSystem<engine::Renderer>(std::make_unique<UndrawnRenderer>());
+        engine.SetSystem<engine::Renderer>(std::make_unique<bench::UndrawnRenderer>());
         engine::Random::InitState(1);
         auto* ground = engine::GameObject::Create("Ground");
         ground->SetLayer(8);
@@ -145,21 +139,7 @@ void BM_PropsFrames(benchmark::State& state) {
 }
 
 void BM_PhysicsAlone(benchmark::State& state) {
-    const std::vector<long>& steps = StepsPerWindow();
-    for (auto _ : state) {
-        for (int w = 0; w < windows; ++w) {
-            state.PauseTiming();
-            auto level = std::make_unique<PropsLevel>();
-            level->Play(w * windowFrames);
-            engine::PhysicsWorld& world = level->World();
-            state.ResumeTiming();
-            for (long i = 0; i < steps[static_cast<size_t>(w)]; ++i)
-                world.FixedStep(engine::Time::FixedDeltaTime());
-            state.PauseTiming();
-            level.reset();
-            state.ResumeTiming();
-        }
-    }
+    bench::StepWorldsAlone<PropsLevel>(state, StepsPerWindow(), windowFrames);
 }
 
 }  // namespace
@@ -167,16 +147,8 @@ void BM_PhysicsAlone(benchmark::State& state) {
 int main(int argc, char** argv) {
     // One iteration is the whole run on each side. The machine is shared: the sides take turns,
     // so a busy spell slows both, and the fastest pass of each is compared.
-    for (int pass = 0; pass < passes; ++pass) {
-        for (auto [name, side] : {std::pair{"BM_PropsFrames", &BM_PropsFrames},
-                                  std::pair{"BM_PhysicsAlone", &BM_PhysicsAlone}}) {
-            benchmark::RegisterBenchmark(
-                (std::string(name) + "/pass:" + std::to_string(pass)).c_str(), side)
-                ->Iterations(1)
-                ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
-        }
-    }
+    bench::RegisterPassesInTurn(
+        passes, {{"BM_PropsFrames", &BM_PropsFrames}, {"BM_PhysicsAlone", &BM_PhysicsAlone}});
     return bench::RunAndPrintRatio(argc, argv, "props", "BM_PropsFrames", "BM_PhysicsAlone",
                                    bench::Pick::fastest);
 }

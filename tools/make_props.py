@@ -48,21 +48,8 @@ def bit(*layers):
     return sum(1 << layer for layer in layers)
 
 
-def write_json(relative, document):
-    path = os.path.join(CONTENT, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(document, f, indent=1)
-        f.write("\n")
-    generated.record(relative)
-
-
-def write_text(relative, text):
-    path = os.path.join(CONTENT, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-    generated.record(relative)
+write_json = generated.write_json
+write_text = generated.write_text
 
 
 # ---- art ----
@@ -138,7 +125,7 @@ def draw_art():
         f'<path d="M10 6 L200 6 L252 246" fill="none" stroke="{CREAM}" stroke-width="12" '
         'stroke-linecap="round"/>'), (0.0, 0.0))
     # Basketball hoop: pole, backboard, rim and net, the rim reaching out to the left.
-    sprite("Hoop", 2.4, 4.6, (
+    sprite("BasketballHoop", 2.4, 4.6, (
         f'<rect x="196" y="60" width="22" height="400" fill="{GREY}" stroke="{DARK}" '
         'stroke-width="3"/>'
         f'<rect x="160" y="0" width="36" height="160" rx="6" fill="{CREAM}" stroke="{DARK}" '
@@ -430,28 +417,28 @@ def football():
         result_label("GOAL!", (1.2, 3.2, 0), rgba(RED))]))
 
 
+def hoop(name, pole, backboard, rim_tip, basket, label):
+    """A hoop reaching left from its pole: (size, centre) of the pole, the backboard, the rim's
+    tip and the basket's trigger under the rim, measured off the art; the label above it."""
+    def part(part_name, shape, **extra):
+        return node(part_name, None, [box(shape[0], shape[1], **extra)], layer=GROUND)
+    template(name, node(name, None, None, [
+        art("Art", name, -15),
+        part("Pole", pole), part("Backboard", backboard),
+        part("RimTip", rim_tip, bounciness=0.3),
+        node("Basket", None, [box(*basket, trigger=True),
+                              {"type": "BasketballRing", "activateMask": bit(STICKMAN),
+                               "goalCanvasAnimation": "#result"}]),
+        result_label(*label)]))
+
+
 def hoops():
-    # Measured off the art: the rim reaches left from the backboard, the trigger hangs under it.
-    template("BasketballHoop", node("BasketballHoop", None, None, [
-        art("Art", "Hoop", -15),
-        node("Pole", None, [box((0.22, 4.0, 4), (-0.33, 2.0, 0))], layer=GROUND),
-        node("Backboard", None, [box((0.36, 1.6, 4), (-0.62, 3.8, 0))], layer=GROUND),
-        node("RimTip", None, [box((0.14, 0.14, 4), (-2.33, 3.41, 0), bounciness=0.3)],
-             layer=GROUND),
-        node("Basket", None, [box((1.2, 0.4, 4), (-1.6, 3.05, 0), trigger=True),
-                              {"type": "BasketballRing", "activateMask": bit(STICKMAN),
-                               "goalCanvasAnimation": "#result"}]),
-        result_label("SCORE!", (-1.6, 5.1, 0), rgba(ORANGE))]))
-    template("SlamDunkHoop", node("SlamDunkHoop", None, None, [
-        art("Art", "SlamDunkHoop", -15),
-        node("Pole", None, [box((0.26, 5.6, 4), (-0.01, 2.8, 0))], layer=GROUND),
-        node("Backboard", None, [box((0.44, 2.3, 4), (-0.41, 4.85, 0))], layer=GROUND),
-        node("RimTip", None, [box((0.2, 0.2, 4), (-3.21, 4.5, 0), bounciness=0.3)],
-             layer=GROUND),
-        node("Basket", None, [box((2.0, 0.5, 4), (-1.95, 4.1, 0), trigger=True),
-                              {"type": "BasketballRing", "activateMask": bit(STICKMAN),
-                               "goalCanvasAnimation": "#result"}]),
-        result_label("SLAM DUNK!", (-1.9, 6.5, 0), rgba(RED))]))
+    hoop("BasketballHoop", ((0.22, 4.0, 4), (-0.33, 2.0, 0)), ((0.36, 1.6, 4), (-0.62, 3.8, 0)),
+         ((0.14, 0.14, 4), (-2.33, 3.41, 0)), ((1.2, 0.4, 4), (-1.6, 3.05, 0)),
+         ("SCORE!", (-1.6, 5.1, 0), rgba(ORANGE)))
+    hoop("SlamDunkHoop", ((0.26, 5.6, 4), (-0.01, 2.8, 0)), ((0.44, 2.3, 4), (-0.41, 4.85, 0)),
+         ((0.2, 0.2, 4), (-3.21, 4.5, 0)), ((2.0, 0.5, 4), (-1.95, 4.1, 0)),
+         ("SLAM DUNK!", (-1.9, 6.5, 0), rgba(RED)))
 
 
 RING_COLOURS = {"frontDefaultColor": rgba(BLUE), "backDefaultColor": rgba(NAVY),
