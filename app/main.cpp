@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     bool checkContent = false;
     app::HeadlessOptions options;
     std::string dataDir;
+    std::string windowSize;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
     auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless")
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0f, 1.0f));
     cli.add_option("--ramp-height", options.play.rampHeight, "Ramp height before the run, 0..1")
         ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--window-size", windowSize,
+                   "Size of the game's window, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& value) {
+            return app::ParseWindowSize(value) ? std::string()
+                                               : "expected WIDTHxHEIGHT, as 854x480";
+        });
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).
@@ -86,5 +93,7 @@ int main(int argc, char** argv) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
     }
-    return app::RunWindowGame(engine, {});
+    app::WindowOptions window;
+    if (!windowSize.empty()) window = app::ParseWindowSize(windowSize).value_or(window);
+    return app::RunWindowGame(engine, window);
 }

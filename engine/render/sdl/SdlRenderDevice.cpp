@@ -7,8 +7,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/sdl/SdlSurface.h"
+#include "engine/render/sdl/SoftwareTriangles.h"
 
 namespace engine {
+namespace {
+
+// The tiles, in pixels across, the software renderer is given triangles in.
+constexpr float softwarePiece = 256.0f;
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
 
 // The recorded vertices go to SDL as they are.
 static_assert(sizeof(PackedVertex) == sizeof(SDL_Vertex));
@@ -44,6 +56,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     auto device = std::make_unique<SdlRenderDevice>(r, true);
     device->surface = target;
+    device->software = true;
     return device;
 }
 
@@ -60,7 +73,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlRenderDevice>(r, true);
+    auto device = std::make_unique<SdlRenderDevice>(r, true);
+    device->software = IsSoftware(r);
+    return device;
 }
 
 int SdlRenderDevice::Width() const {
@@ -126,6 +141,19 @@ void SdlRenderDevice::DrawTriangles(const Texture& texture, const PackedVertex* 
         SDL_RenderSetClipRect(renderer, &r);
     } else {
         SDL_RenderSetClipRect(renderer, nullptr);
+    }
+    if (software) {
+        FitTrianglesForSoftware(vertices, indices, indexCount, static_cast<float>(Width()),
+                                static_cast<float>(Height()), softwarePiece, fittedVertices,
+                                fittedIndices);
+        if (fittedIndices.empty()) {  // wholly outside the image
+            ++drawCalls;
+            return;
+        }
+        vertices = fittedVertices.data();
+        vertexCount = static_cast<int>(fittedVertices.size());
+        indices = fittedIndices.data();
+        indexCount = static_cast<int>(fittedIndices.size());
     }
     SDL_RenderGeometry(renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                        indices, indexCount);

@@ -50,6 +50,10 @@ private:
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     bool ownsRenderer = false;
+    // SDL's software renderer: triangles are cut to fit it first (SoftwareTriangles.h).
+    bool software = false;
+    std::vector<PackedVertex> fittedVertices;
+    std::vector<int> fittedIndices;
     struct Uploaded {
         std::weak_ptr<const Texture> source;
         SDL_Texture* texture = nullptr;
