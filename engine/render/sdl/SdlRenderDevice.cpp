@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // The tiles, in pixels across, the software renderer is given triangles in.
-constexpr float softwarePiece = 256.0f;
+constexpr float softwarePiece = 384.0f;
 
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
