@@ -4,15 +4,18 @@
 
 namespace app {
 
-int RunWindow(const RunOptions& options) {
+int RunWindow(const RunOptions& options, const WindowOptions& window) {
     engine::Engine engine;
     if (!StartRun(engine, options)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
     }
-    if (!options.autoplay) return RunWindowGame(engine, {});
+    if (!options.autoplay) return RunWindowGame(engine, window);
 
     engine::WindowSettings settings;
+    settings.width = window.width;
+    settings.height = window.height;
+    settings.fullscreen = window.fullscreen;
     settings.fixedDelta = fixedFrameDelta;
     settings.maxFrames = options.frames;
     Autoplay autoplay(options.play);

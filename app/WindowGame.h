@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
@@ -11,6 +15,19 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
 };
+
+// "854x480": a window size, each side 1 to 16384 pixels; none for anything else.
+inline std::optional<WindowOptions> ParseWindowSize(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2) return std::nullopt;
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    return options;
+}
 
 // The window game for the loaded first scene: runs until the player quits; 0 on a clean quit.
 inline int RunWindowGame(engine::Engine& engine, const WindowOptions& options) {
@@ -24,7 +41,8 @@ inline int RunWindowGame(engine::Engine& engine, const WindowOptions& options) {
 // The window game started as the headless runner starts (StartRun: the seed, the input script,
 // the scene). A level played by itself (options.autoplay) takes 1/60 s a frame, stops when its
 // results have shown or after options.frames, and prints its summary as the headless run does:
-// the same options give the same run in both. Returns the process exit code.
-int RunWindow(const RunOptions& options);
+// the same options give the same run in both. The window has the size and mode of `window`.
+// Returns the process exit code.
+int RunWindow(const RunOptions& options, const WindowOptions& window = {});
 
 }  // namespace app

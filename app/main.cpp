@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     bool checkContent = false;
     app::RunOptions options;
     std::string dataDir;
+    std::string windowSize;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
     auto* frames =
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
                    "Game time at which the pause button is pressed (after the gas)");
     cli.add_option("--pause-for", options.play.pauseFor, "Frames the pause panel stays open")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--window-size", windowSize,
+                   "Size of the game's window, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& value) {
+            return app::ParseWindowSize(value) ? std::string()
+                                               : "expected WIDTHxHEIGHT, as 854x480";
+        });
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).
@@ -89,5 +96,7 @@ int main(int argc, char** argv) {
         }
     }
     if (headless) return app::RunHeadless(options);
-    return app::RunWindow(options);
+    app::WindowOptions window;
+    if (!windowSize.empty()) window = app::ParseWindowSize(windowSize).value_or(window);
+    return app::RunWindow(options, window);
 }

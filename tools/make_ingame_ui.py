@@ -233,6 +233,17 @@ def preplay():
         id="preplay")
 
 
+def distance_readout():
+    # Top centre, clear of the pause and restart buttons and of the money: the distance made so
+    # far, read at a glance in flight.
+    return el("Distance", rect((0.5, 1), (0, -70), (300, 100)), [
+        image("Button", NAVY, sliced=True, raycast=False),
+        {"type": "DistanceReadout", "valueText": "#distanceValue"}], [
+        label("Caption", "DISTANCE", 22, SKY, rect(pos=(0, 30), size=(280, 28))),
+        label("Value", "0.0 m", 50, CREAM, rect(pos=(0, -10), size=(280, 64)),
+              id="distanceValue")])
+
+
 def edit_map():
     # Only the ramp height changes the level; the launch distance has no slider of its own.
     return el("Edit Map", stretch(), [], [
@@ -298,7 +309,8 @@ def in_game_canvas():
         edit_map(),
         el("Play", stretch(), [], [
             round_button("Restart", (0, 1), (210, -70), 100, YELLOW, "Restart", "RestartLevel",
-                         icon_color=NAVY)], id="play", active=False),
+                         icon_color=NAVY),
+            distance_readout()], id="play", active=False),
         results_panel(),
         level_strip(),
         rate_me(),

@@ -22,6 +22,9 @@ SLOPE_FOOT_X = -0.8  # the incline meets the ground at the barrier's foot
 # rider go and takes every wheel off; a line before the barrier would do that before a wheel
 # met the barrier, and the throw along the arrow would never come.
 ZONE_LINE_X = 2.0
+BARRIER_X = 0.25
+# The level's goal: fly this far past the barrier. A marker stands on the ground there.
+GOAL_DISTANCE = 18
 
 
 def write(path, text):
@@ -32,12 +35,14 @@ def write(path, text):
     generated.record(path)
 
 
-def sprite(name, width, height, body, pivot, ppu=PPU):
+def sprite(name, width, height, body, pivot, ppu=PPU, svg_scale=3):
+    """svg_scale rasterises the art finer than its pixels per unit, so it stays sharp in the close
+    shots of the throw and the landing."""
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'viewBox="0 0 {width} {height}">{body}</svg>\n')
     write(f"Sprites/Level/{name}.svg", svg)
     write(f"Sprites/Level/{name}.sprite.json",
-          json.dumps({"pivot": list(pivot), "pixelsPerUnit": ppu}) + "\n")
+          json.dumps({"pivot": list(pivot), "pixelsPerUnit": ppu, "svgScale": svg_scale}) + "\n")
 
 
 def art():
@@ -100,6 +105,13 @@ def art():
         '<rect x="6" y="4" width="22" height="16" fill="#ffffff" stroke="#1d3557"/>'
         '<rect x="6" y="4" width="11" height="8" fill="#1d3557"/>'
         '<rect x="17" y="12" width="11" height="8" fill="#1d3557"/>'), (0.1, 0.0))
+    # The goal marker: a post with a pennant, and a stripe set into the grass at its foot.
+    sprite("GoalMarker", 40, 50, (
+        '<rect x="2" y="44" width="36" height="5" rx="2" fill="#ffb703" stroke="#1d3557" '
+        'stroke-width="1.5"/>'
+        '<rect x="18" y="3" width="4" height="42" fill="#1d3557"/>'
+        '<path d="M22 3 L38 9.5 L22 16 Z" fill="#ffb703" stroke="#1d3557" stroke-width="1.5"/>'),
+        (0.5, 0.12))
 
 
 # The shops' preview spots, left of the ramp and out of the run's sight: the garage, where the
@@ -224,14 +236,23 @@ def level0():
                                      "defaultSolverVelocityIterations": 2,
                                      "bounceThreshold": 2, "defaultContactOffset": 0.01},
              "isInMenu": False},
-            {"type": "LevelRunReport"}]},
+            {"type": "LevelRunReport"},
+            # The show: a shake at hard hits, a note of the money each fracture adds, the
+            # distance readout in flight and the results framing.
+            {"type": "RunFeedback", "shakeDamage": 1500, "fullShakeDamage": 6000,
+             "fractureNoteIcon": "FractureMoney", "fractureNoteOffset": [0, 1.4, 0]}]},
         {"name": "Race Statistics", "components": [
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
              "rampBarrier": ref("barrier")}]},
         {"name": "Level0Goal", "components": [
-            {"type": "Level0GoalManager", "targetDistance": 18,
+            {"type": "Level0GoalManager", "targetDistance": GOAL_DISTANCE,
              "goal": {"goalName": "Level0Goal", "goalReward": 100,
-                      "goalDisplayName": "Fly 18 m"}}]},
+                      "goalDisplayName": f"Fly {GOAL_DISTANCE} m"}}]},
+        {"name": "Goal Marker", "position": [BARRIER_X + GOAL_DISTANCE, 0, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/GoalMarker", "sortingOrder": -34}],
+         "children": [{"name": "Label", "position": [0, 2.55, 0], "components": [
+             {"type": "TextMesh", "text": f"{GOAL_DISTANCE} m", "fontSize": 48,
+              "characterSize": 0.009, "color": "#1d3557", "sortingOrder": -33}]}]},
         {"name": "Map", "id": "map", "components": [
             {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
              "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),
@@ -258,7 +279,7 @@ def level0():
                     {"name": "Spawn Point", "id": "spawn",
                      "position": [-(SLOPE_RUN + SLOPE_TOP / 2), SLOPE_UNIT_HEIGHT * 1.05, 0]}]},
                 {"name": "Barrier", "id": "barrier", "layer": GROUND_LAYER,
-                 "position": [0.25, 0, 0], "components": [
+                 "position": [BARRIER_X, 0, 0], "components": [
                     {"type": "BoxCollider", "size": [0.5, 1, 4], "center": [0, 0.5, 0],
                      "friction": 0.6}],
                  "children": [
@@ -280,9 +301,9 @@ def level0():
          "children": [{"name": "Art", "id": "arrowArt", "active": False, "components": [
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/DismountArrow",
               "sortingOrder": 200}]}]},
+        # The follow rig moves; the lens on it shakes about it at hard hits.
         {"name": "Camera", "id": "camera", "position": [-27, 12, -10], "components": [
-            {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
-            {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
+            {"type": "CameraFollow", "cam": ref("lens"), "followSpeed": 7,
              "tempFollowCurve": [[0, 0], [1, 1]],
              # The ramp editor's view: the whole ramp at its highest and the barrier, above the
              # editor's slider panel.
@@ -292,12 +313,24 @@ def level0():
              "defaultTempFollows": [{
                  "targetCamSize": 10, "offset": [5.73, 0, 0], "delayBeforeFollow": 0,
                  "inTransitionTime": 1.5, "followTime": 2, "outTransitionTime": 1}],
+             # The throw: close on the rider's chest, a little ahead of it, zooming in during
+             # the slow motion; in flight the view widens just enough to keep the ground in it,
+             # and closes again for the landing.
              "afterEnterZoneFollowSettings": {
-                 "targetCamSize": 9, "offset": [3, 2, 0], "inTransitionTime": 0.4,
-                 "followTime": 3.4e38, "outTransitionTime": 0.5}}],
-         "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
-             {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
-              "sortingOrder": -1000}]}]},
+                 "targetCamSize": 3.2, "offset": [1.8, 0.7, 0], "inTransitionTime": 0.25,
+                 "followTime": 3.4e38, "outTransitionTime": 0.5, "keepGroundInView": True},
+             "groundFraming": {"groundLayers": 1 << GROUND_LAYER, "headroom": 2.8,
+                               "groundMargin": 1.4, "maxCamSize": 13, "probeDistance": 80,
+                               "keepInside": 0.4},
+             # The results: the rested rider left of the results panel, above the level strip.
+             "resultsFraming": {"offset": [4.3, 0.6, 0], "size": 3.6,
+                                "transition": {"time": 0.8}}}],
+         "children": [{"name": "Lens", "id": "lens", "components": [
+             {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
+             {"type": "CameraShake", "duration": 0.35, "amplitude": 0.04, "frequency": 16}],
+             "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
+                 {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
+                  "sortingOrder": -1000}]}]}]},
         showroom(),
         interface(),
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
