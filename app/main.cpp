@@ -11,6 +11,7 @@
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/platform/SystemLanguage.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     bool checkContent = false;
     app::HeadlessOptions options;
     std::string dataDir;
+    std::string language;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
     auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless")
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0f, 1.0f));
     cli.add_option("--ramp-height", options.play.rampHeight, "Ramp height before the run, 0..1")
         ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--language", language, "Language of the interface instead of the system's")
+        ->check(CLI::IsMember({"en", "ru"}));
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
     // take up to a minute of game time, and its slow motion adds frames.
     if (options.autoplay && frames->count() == 0) options.frames = app::autoplayFrameLimit;
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    if (!language.empty()) engine::SetSystemLanguageOverride(engine::SystemLanguageFromCode(language.c_str()));
     if (checkContent) {
         const std::string fault = engine::SceneLoader::CheckAllContent();
         if (!fault.empty()) {
