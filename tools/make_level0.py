@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes level 0 (content/Scenes/Level0.json), the stand-in main menu (MainMenu.json) and the
-level's flat vector art (content/Sprites/Level). Edit this script and run it again rather than
+"""Writes level 0 (content/Scenes/Level0.json), the build list and the level's flat vector art
+(content/Sprites/Level); tools/make_menu.py builds the main menu on top of it. Edit this script and run it again rather than
 the JSON."""
 import json
 import os
@@ -94,6 +94,15 @@ def art():
     sprite("DismountArrow", 80, 30, (
         '<path d="M0 10 L52 10 L52 0 L80 15 L52 30 L52 20 L0 20 Z" fill="#ffb703" '
         'stroke="#1d3557" stroke-width="3"/>'), (0.0, 0.5))
+    # The parallax layer's items: a soft cloud and a far blue range of mountains.
+    sprite("Cloud", 240, 90, (
+        '<g fill="#ffffff" opacity="0.9"><ellipse cx="120" cy="60" rx="110" ry="26"/>'
+        '<ellipse cx="85" cy="45" rx="50" ry="32"/><ellipse cx="150" cy="38" rx="58" ry="36"/>'
+        '</g>'), (0.5, 0.5))
+    sprite("Mountains", 600, 160, (
+        '<path d="M0 160 L70 70 L130 110 L220 20 L310 100 L380 50 L470 115 L540 60 L600 100 '
+        'L600 160 Z" fill="#8ecae6" opacity="0.8"/>'
+        '<path d="M190 52 L220 20 L250 50 L235 45 L220 55 L205 46 Z" fill="#ffffff"/>'), (0.5, 0.5))
     # The zone line: a chequered flag pole.
     sprite("ZoneFlag", 30, 120, (
         '<rect x="2" y="0" width="4" height="120" fill="#1d3557"/>'
@@ -130,6 +139,29 @@ def slope_pieces():
 
 def ref(name):
     return "#" + name
+
+
+# The parallax layer: (sprite, bounds in world units at scale 1, scroll factor, sorting order).
+# A factor of 0.1 moves an item like the world itself (the layer scrolls at ten times the
+# camera's motion); smaller factors are farther away.
+PARALLAX_ITEMS = [("Mountains", (30, 8), 0.02, -990), ("Mountains", (30, 8), 0.02, -990),
+                  ("Cloud", (12, 4.5), 0.035, -980), ("Cloud", (12, 4.5), 0.05, -980),
+                  ("Cloud", (12, 4.5), 0.04, -980), ("Cloud", (12, 4.5), 0.06, -980)]
+
+
+def parallax(camera_id, prefix):
+    """The CameraParallax behaviour for the camera object and its item holder (a child of the
+    camera): the items start at random places in the view and wrap round it."""
+    items = [{"name": f"{name} {i}", "id": f"{prefix}Item{i}", "components": [
+        {"type": "SpriteRenderer", "sprite": f"Sprites/Level/{name}", "sortingOrder": order}]}
+        for i, (name, _, _, order) in enumerate(PARALLAX_ITEMS)]
+    behaviour = {"type": "CameraParallax", "cam": ref(camera_id),
+                 "itemsHolder": ref(prefix + "Holder"), "scrollSpeed": 10, "items": [
+                     {"root": ref(f"{prefix}Item{i}"), "scrollFactor": factor,
+                      "clampBoxBounds": list(bounds)}
+                     for i, (_, bounds, factor, _) in enumerate(PARALLAX_ITEMS)]}
+    holder = {"name": "Parallax", "id": prefix + "Holder", "children": items}
+    return behaviour, holder
 
 
 def level0():
@@ -214,6 +246,7 @@ def level0():
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/DismountArrow",
               "sortingOrder": 200}]}]},
         {"name": "Camera", "id": "camera", "position": [-27, 12, -10], "components": [
+            parallax("camera", "level")[0],
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
             {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
              "tempFollowCurve": [[0, 0], [1, 1]],
@@ -228,51 +261,16 @@ def level0():
                  "followTime": 3.4e38, "outTransitionTime": 0.5}}],
          "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
-              "sortingOrder": -1000}]}]},
+              "sortingOrder": -1000}]}, parallax("camera", "level")[1]]},
         {"template": "UI/InGameCanvas", "name": "Interface"},
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
     ]
     return {"name": "Level0", "objects": objects}
 
 
-def main_menu():
-    rect = lambda amin, amax, pos, size: {
-        "type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5],
-        "anchoredPosition": pos, "sizeDelta": size}
-    return {"name": "MainMenu", "objects": [
-        {"name": "Camera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.27, 0.48, 0.62, 1]}]},
-        {"name": "Menu", "id": "menu", "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 100]),
-            {"type": "Canvas", "sortingOrder": 0},
-            {"type": "CanvasScaler", "referenceResolution": [1280, 720],
-             "screenMatchMode": "expand"},
-            {"type": "MainMenuPlaceholder", "levelButton": ref("level0")}],
-         "children": [
-            {"name": "Title", "components": [
-                rect([0.5, 1], [0.5, 1], [0, -150], [1100, 120]),
-                {"type": "Text", "text": "Stickman Wreckway", "font": "Fonts/Default",
-                 "fontSize": 84, "color": "#f1faee", "alignment": "middle_center",
-                 "raycastTarget": False}]},
-            {"name": "Level 0", "id": "level0", "components": [
-                rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]),
-                {"type": "Image", "imageType": "sliced", "color": "#e63946",
-                 "sprite": "Sprites/UI/Button"},
-                {"type": "Button"},
-                {"type": "ScrollButton", "levelID": 0, "levelPrice": 0,
-                 "levelName": "First blood", "levelNameText": ref("level0Name")},
-                {"type": "ControlBinding", "target": ref("menu"), "onClick": "LevelClick"}],
-             "children": [{"name": "Caption", "id": "level0Name", "components": [
-                 rect([0, 0], [1, 1], [0, 0], [0, 0]),
-                 {"type": "Text", "text": "Play", "font": "Fonts/Default", "fontSize": 48,
-                  "color": "#f1faee", "alignment": "middle_center",
-                  "raycastTarget": False}]}]}]}]}
-
-
 def main():
     art()
     write("Scenes/Level0.json", json.dumps(level0(), indent=1) + "\n")
-    write("Scenes/MainMenu.json", json.dumps(main_menu(), indent=1) + "\n")
     write("Scenes/build.json", json.dumps({"scenes": ["MainMenu", "Level0"]}) + "\n")
 
 
