@@ -31,6 +31,10 @@ struct LevelButtonsTest : gametest::InGameFixture {
         game::DialogWindow* dialog = game::DialogWindow::instance.Get();
         dialog->doubleButtonGroup.buttons[static_cast<size_t>(button)].buttonComponent->Press();
     }
+    void AnswerOk() {
+        game::DialogWindow* dialog = game::DialogWindow::instance.Get();
+        dialog->singleButtonGroup.buttons[0].buttonComponent->Press();
+    }
     void SetBalance(int money) {
         game::Economy::instance()->money(money);
         canvas->UpdateLevelButtons();
@@ -141,12 +145,12 @@ TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistSaysSoAndChangesNothing) {
     Click(7);  // bought, no scene
     RunSeconds(0.2f);
     EXPECT_EQ(DialogText(), "Coming soon!");
-    Answer(0);
+    AnswerOk();
     RunSeconds(0.4f);
     Click(9);  // affordable, no scene
     RunSeconds(0.2f);
     EXPECT_EQ(DialogText(), "Coming soon!");
-    Answer(0);
+    AnswerOk();
     RunSeconds(0.4f);
     EXPECT_TRUE(log.Contains("Level 7 has no scene yet (scene 8 is not in the build list)"));
     EXPECT_TRUE(log.Contains("Level 9 has no scene yet (scene 10 is not in the build list)"));
