@@ -141,25 +141,28 @@ def ref(name):
     return "#" + name
 
 
-# The parallax layer: (sprite, bounds in world units at scale 1, scroll factor, sorting order).
+# The parallax layer: (sprite, starting scale, scroll factor, sorting order). The layer doubles
+# each item's scale and bounds when it starts.
 # A factor of 0.1 moves an item like the world itself (the layer scrolls at ten times the
 # camera's motion); smaller factors are farther away.
-PARALLAX_ITEMS = [("Mountains", (30, 8), 0.02, -990), ("Mountains", (30, 8), 0.02, -990),
-                  ("Cloud", (12, 4.5), 0.035, -980), ("Cloud", (12, 4.5), 0.05, -980),
-                  ("Cloud", (12, 4.5), 0.04, -980), ("Cloud", (12, 4.5), 0.06, -980)]
+PARALLAX_ITEMS = [("Cloud", 0.35, 0.02, -990), ("Cloud", 0.3, 0.025, -990),
+                  ("Cloud", 0.45, 0.035, -980), ("Cloud", 0.4, 0.04, -980),
+                  ("Cloud", 0.5, 0.05, -970), ("Cloud", 0.55, 0.06, -970)]
+CLOUD_SIZE = (12.0, 4.5)  # the cloud sprite's world size at scale 1
 
 
 def parallax(camera_id, prefix):
     """The CameraParallax behaviour for the camera object and its item holder (a child of the
     camera): the items start at random places in the view and wrap round it."""
-    items = [{"name": f"{name} {i}", "id": f"{prefix}Item{i}", "components": [
-        {"type": "SpriteRenderer", "sprite": f"Sprites/Level/{name}", "sortingOrder": order}]}
-        for i, (name, _, _, order) in enumerate(PARALLAX_ITEMS)]
+    items = [{"name": f"{name} {i}", "id": f"{prefix}Item{i}", "scale": [scale, scale, 1],
+              "components": [{"type": "SpriteRenderer", "sprite": f"Sprites/Level/{name}",
+                              "sortingOrder": order}]}
+             for i, (name, scale, _, order) in enumerate(PARALLAX_ITEMS)]
     behaviour = {"type": "CameraParallax", "cam": ref(camera_id),
                  "itemsHolder": ref(prefix + "Holder"), "scrollSpeed": 10, "items": [
                      {"root": ref(f"{prefix}Item{i}"), "scrollFactor": factor,
-                      "clampBoxBounds": list(bounds)}
-                     for i, (_, bounds, factor, _) in enumerate(PARALLAX_ITEMS)]}
+                      "clampBoxBounds": [CLOUD_SIZE[0] * scale, CLOUD_SIZE[1] * scale]}
+                     for i, (_, scale, factor, _) in enumerate(PARALLAX_ITEMS)]}
     holder = {"name": "Parallax", "id": prefix + "Holder", "children": items}
     return behaviour, holder
 
@@ -246,7 +249,6 @@ def level0():
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/DismountArrow",
               "sortingOrder": 200}]}]},
         {"name": "Camera", "id": "camera", "position": [-27, 12, -10], "components": [
-            parallax("camera", "level")[0],
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
             {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
              "tempFollowCurve": [[0, 0], [1, 1]],
@@ -258,7 +260,10 @@ def level0():
                  "inTransitionTime": 1.5, "followTime": 2, "outTransitionTime": 1}],
              "afterEnterZoneFollowSettings": {
                  "targetCamSize": 9, "offset": [3, 2, 0], "inTransitionTime": 0.4,
-                 "followTime": 3.4e38, "outTransitionTime": 0.5}}],
+                 "followTime": 3.4e38, "outTransitionTime": 0.5}},
+            # After the follow, which sets the saved zoom first: the layer's items keep the size
+            # they have at that zoom.
+            parallax("camera", "level")[0]],
          "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
               "sortingOrder": -1000}]}, parallax("camera", "level")[1]]},

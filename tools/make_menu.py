@@ -64,7 +64,7 @@ def level_button(i):
                 world_sprite("Face", "Sprites/UI/Button", STRIP_ORDER, ui_scale, ui.SKY),
                 world_text(str(i + 1), 72, ui.NAVY, STRIP_ORDER + 1, 0.004, pos=(0, 0.05),
                            name="Number"),
-                world_text(ui.LEVEL_NAMES[i], 40, ui.CREAM, STRIP_ORDER + 1, 0.0025,
+                world_text(ui.LEVEL_NAMES[i], 40, ui.NAVY, STRIP_ORDER + 1, 0.005,
                            id=f"menuLevel{i}Name", name="Name", pos=(0, -0.6)),
                 {"name": "Locked", "id": f"menuLevel{i}Lock", "children": [
                     world_sprite("Shade", "Sprites/UI/Button", STRIP_ORDER + 2, ui_scale,
@@ -72,7 +72,7 @@ def level_button(i):
                     world_sprite("Icon", "Sprites/UI/Lock", STRIP_ORDER + 3, 0.5,
                                  ui.CREAM, pos=(0, 0.1)),
                     world_text(f"{ui.LEVEL_PRICES[i]} $", 40, ui.YELLOW, STRIP_ORDER + 3,
-                               0.0035, id=f"menuLevel{i}Price", name="Price",
+                               0.005, id=f"menuLevel{i}Price", name="Price",
                                pos=(0, -0.25))]}]}
 
 
@@ -116,7 +116,7 @@ def money_panel(id, anchor, pos):
 
 def menu_page():
     return ui.el("Menu Page", ui.stretch(), [], [
-        ui.el("Title", ui.rect((0.5, 1), (0, -130), (1100, 120)), [dict(
+        ui.el("Title", ui.rect((0.5, 1), (0, -175), (1100, 120)), [dict(
             ui.text("Stickman Wreckway", 88, ui.NAVY), font="Fonts/Default")]),
         money_panel("menuMoney", (0, 1), (200, -70)),
         menu_button("Play", ui.rect((0.5, 0), (0, 150), (380, 130)), ui.RED, "ShowLevels", [
@@ -131,7 +131,7 @@ def menu_page():
 
 def option_row(caption, y, control):
     return [ui.label(caption + " Label", caption, 36, ui.NAVY,
-                     ui.rect(pos=(-200, y), size=(260, 60)), "middle_left"), control]
+                     ui.rect(pos=(-165, y), size=(260, 60)), "middle_left"), control]
 
 
 def options_panel():
@@ -161,10 +161,10 @@ def level_page():
         ui.button("Back", ui.rect((0, 1), (100, -80), (120, 120)), "Circle", ui.NAVY, "ShowMenu",
                   target=ref("mainMenu"), children=[
                       ui.icon("Home", ui.rect(size=(64, 64)), ui.CREAM)]),
-        ui.label("Heading", "Choose a level", 56, ui.CREAM,
+        ui.label("Heading", "Choose a level", 56, ui.NAVY,
                  ui.rect((0.5, 1), (0, -80), (700, 80))),
         money_panel("levelMoney", (1, 1), (-200, -80)),
-        ui.label("Hint", "Drag the strip, tap the level in the middle", 30, ui.CREAM,
+        ui.label("Hint", "Drag the strip, tap the level in the middle", 30, ui.NAVY,
                  ui.rect((0.5, 0), (0, 70), (900, 50)))], id="levelPage", active=False)
 
 
@@ -213,12 +213,9 @@ def camera():
     behaviour, holder = level.parallax("menuCamera", "menu")
     return {"name": "Menu Camera", "id": "menuCamera", "tag": "MainCamera",
             "position": [CAMERA_X, MENU_Y, -10], "components": [
-                {"type": "Camera", "orthographicSize": CAMERA_SIZE, "backgroundColor": "#5fa8d3"},
+                {"type": "Camera", "orthographicSize": CAMERA_SIZE, "backgroundColor": "#8ecae6"},
                 behaviour],
-            "children": [{"name": "Sky", "position": [0, 0, 20], "scale": [1, 1, 1],
-                          "components": [{"type": "SpriteRenderer",
-                                          "sprite": "Sprites/Level/Sky",
-                                          "sortingOrder": -1000}]}, holder]}
+            "children": [holder]}
 
 
 def warning_sprite():
