@@ -9,6 +9,8 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // Closes the window after this many frames (0: when the player quits).
+    long maxFrames = 0;
 };
 
 // The window game for the loaded first scene: runs until the player quits; 0 on a clean quit.
@@ -17,6 +19,7 @@ inline int RunWindowGame(engine::Engine& engine, const WindowOptions& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
+    settings.maxFrames = options.maxFrames;
     return engine::RunWindowLoop(engine, settings);
 }
 

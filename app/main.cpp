@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     std::string language;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
-    auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless")
+    auto* frames = cli.add_option("--frames", options.frames,
+                                  "Frames to run headless (in the window: close after them)")
                        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
@@ -95,5 +96,7 @@ int main(int argc, char** argv) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
     }
-    return app::RunWindowGame(engine, {});
+    app::WindowOptions window;
+    if (frames->count() > 0) window.maxFrames = options.frames;
+    return app::RunWindowGame(engine, window);
 }
