@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     // take up to a minute of game time, and its slow motion adds frames.
     if (options.autoplay && frames->count() == 0) options.frames = app::autoplayFrameLimit;
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
-    if (!language.empty()) engine::SetSystemLanguageOverride(engine::SystemLanguageFromCode(language.c_str()));
+    if (!language.empty())
+        engine::SetSystemLanguageOverride(engine::SystemLanguageFromCode(language.c_str()));
     if (checkContent) {
         const std::string fault = engine::SceneLoader::CheckAllContent();
         if (!fault.empty()) {

@@ -22,8 +22,8 @@ int BareWindow() {
     SDL_Window* window = SDL_CreateWindow("Stickman Wreckway", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return 1;
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return 1;
     SDL_SetRenderDrawColor(renderer, 69, 122, 158, 255);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (n <= 0) return 1;
     const std::string dataDir = "/tmp/wreckway-bench-startup-" + std::to_string(::getpid());
     const std::vector<std::string> game = {WRECKWAY_BINARY, "--scene", "0", "--frames", "1",
-                                           "--data-dir", dataDir};
+                                           "--data-dir",    dataDir};
     const std::vector<std::string> bare = {std::string(self, static_cast<size_t>(n)),
                                            "--bare-window"};
     Run(game);  // a first start warms the caches of both (content files, libraries)

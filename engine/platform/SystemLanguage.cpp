@@ -33,8 +33,7 @@ constexpr Code codes[] = {
 SystemLanguage FromLocaleName(const char* locale) {
     if (locale == nullptr) return SystemLanguage::unknown;
     const std::string name(locale);
-    return SystemLanguageFromCode(name.substr(0, name.find_first_of("_.@"))
-                                      .c_str())
+    return SystemLanguageFromCode(name.substr(0, name.find_first_of("_.@")).c_str())
         .value_or(SystemLanguage::unknown);
 }
 

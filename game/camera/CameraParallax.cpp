@@ -38,8 +38,7 @@ void CameraParallax::Awake() {
         item.clampBoxBounds *= 2.0f;
         item.clampBoxStartBounds = item.clampBoxBounds;
         const engine::Vector2 b = item.clampBoxStartBounds;
-        const float x =
-            engine::Random::Range(minLocalCorner.x - b.x, maxLocalCorner.x + b.x);
+        const float x = engine::Random::Range(minLocalCorner.x - b.x, maxLocalCorner.x + b.x);
         const float y =
             0.5f * engine::Random::Range(minLocalCorner.y - b.y, maxLocalCorner.y + b.y);
         item.root->SetLocalPosition(engine::Vector3(x, y, item.root->LocalPosition().z));
@@ -51,7 +50,8 @@ void CameraParallax::LateUpdate() {
     motion = lastPosition - position;
     lastPosition = position;
 
-    if (cam && defaultCamOrthSize > 0.0f) camSizeFactor = cam->orthographicSize / defaultCamOrthSize;
+    if (cam && defaultCamOrthSize > 0.0f)
+        camSizeFactor = cam->orthographicSize / defaultCamOrthSize;
     if (camSizeFactor <= 0.0f) camSizeFactor = 1.0f;
     UpdateViewRect();
     if (itemsHolder) itemsHolder->SetLocalScale(engine::Vector3(camSizeFactor));

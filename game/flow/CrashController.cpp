@@ -32,8 +32,8 @@ void CrashController::DoCrashFollow() {
     engine::Transform* target = &torso->GetLimbTransform();
     camera->SetCameraTarget(target);
     // Refused while another shot runs; the target change stays.
-    camera->TempFollow(TempFollowSettings(0.0f, target, 5.0f, engine::Vector3(0.0f), 0.2f, 1.0f,
-                                          0.5f));
+    camera->TempFollow(
+        TempFollowSettings(0.0f, target, 5.0f, engine::Vector3(0.0f), 0.2f, 1.0f, 0.5f));
     SlowmotionManager::instance()->CreateSlowmotion(SlowmotionParams(0.1f, 0.2f, 2.0f, 0.4f));
 }
 

@@ -8,15 +8,18 @@
 namespace game {
 
 void InputManager::TriggerJumpInputEvent(const JumpEventParams& params) const {
-    for (const auto& subscriber : OnJumpInputEvent) subscriber(params);
+    for (const auto& subscriber : OnJumpInputEvent)
+        subscriber(params);
 }
 
 void InputManager::TriggerRunStartInputEvent(const RunStartEventParams& params) const {
-    for (const auto& subscriber : OnRunStartInputEvent) subscriber(params);
+    for (const auto& subscriber : OnRunStartInputEvent)
+        subscriber(params);
 }
 
 void InputManager::TriggerRunJumpInputEvent(const JumpEventParams& params) const {
-    for (const auto& subscriber : OnRunJumpInputEvent) subscriber(params);
+    for (const auto& subscriber : OnRunJumpInputEvent)
+        subscriber(params);
 }
 
 void InputManager::LookUpScaler(engine::Vector2 screenSize) {

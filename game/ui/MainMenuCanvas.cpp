@@ -181,9 +181,9 @@ void MainMenuCanvas::GotoLevelsMenu(bool toLevels) {
     if (!menuCamera) return;
     engine::GameObject& camera = menuCamera->GetGameObject();
     const float dy = goal - camera.GetTransform().Position().y;
-    engine::Tween::Move(camera, engine::Vector3(0.0f, dy, 0.0f), cameraMoveSeconds,
-                        {.ease = engine::Ease::out_back, .ignoreTimeScale = true,
-                         .additive = true});
+    engine::Tween::Move(
+        camera, engine::Vector3(0.0f, dy, 0.0f), cameraMoveSeconds,
+        {.ease = engine::Ease::out_back, .ignoreTimeScale = true, .additive = true});
 }
 
 std::string MainMenuCanvas::SocialPageAddress(bool downloaded, const std::string& answer,

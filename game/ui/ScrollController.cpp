@@ -130,9 +130,9 @@ void ScrollController::Release() {
     if (target < 0 || !buttons[static_cast<size_t>(target)]) return;
     engine::Transform* strip = Strip();
     const float x = xs[static_cast<size_t>(target)];
-    settle = engine::Tween::Move(strip->GetGameObject(), engine::Vector3(-x, 0.0f, 0.0f), animTime,
-                                 {.ease = engine::Ease::out_back, .ignoreTimeScale = true,
-                                  .additive = true});
+    settle = engine::Tween::Move(
+        strip->GetGameObject(), engine::Vector3(-x, 0.0f, 0.0f), animTime,
+        {.ease = engine::Ease::out_back, .ignoreTimeScale = true, .additive = true});
     offset = strip->Position().x - x;
     selected = buttons[static_cast<size_t>(target)];
 }

@@ -108,9 +108,8 @@ TEST(SavedDataRun, EachLaunchCountsOneEntryAndTheSecondTurnsTheBloodOn) {
         int entered, blood;
     };
     for (const Expect e : {Expect{1, 0}, Expect{2, 1}, Expect{3, 1}}) {
-        const RunResult result =
-            RunWreckway("--headless --scene 0 --frames 5 --language en --data-dir '" +
-                        home.path + "'");
+        const RunResult result = RunWreckway(
+            "--headless --scene 0 --frames 5 --language en --data-dir '" + home.path + "'");
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(LastLine(result.output)["scene"], "MainMenu");
         const auto prefs = nlohmann::json::parse(

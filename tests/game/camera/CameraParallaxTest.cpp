@@ -60,7 +60,7 @@ TEST_F(CameraParallaxTest, ItemsScrollAgainstTheCameraAtTheirOwnRate) {
     Frames(1);
     const Vector3 before[] = {Local(layer, 0), Local(layer, 1), Local(layer, 2)};
     Move({0.1f, 0.0f, 0.0f});
-    EXPECT_FLOAT_EQ(Local(layer, 0).x, before[0].x);  // factor 0 stays with the camera
+    EXPECT_FLOAT_EQ(Local(layer, 0).x, before[0].x);            // factor 0 stays with the camera
     EXPECT_NEAR(Local(layer, 1).x, before[1].x - 0.1f, 1e-4f);  // 0.1 stands still in the world
     EXPECT_NEAR(Local(layer, 2).x, before[2].x - 0.05f, 1e-4f);
 }

@@ -20,8 +20,8 @@ TEST_F(InputManagerTest, ScreenAndCanvasPositionsRoundTrip) {
     EXPECT_EQ(input->defaultCanvasScaler(), scaler);
     for (engine::Vector2 screen : {engine::Vector2(0.0f, 0.0f), engine::Vector2(1919.0f, 13.5f),
                                    engine::Vector2(640.25f, 1199.0f)}) {
-        const engine::Vector2 back =
-            input->GetScreenPositionFromCanvasPosition(input->GetCanvasPositionFromScreenPosition(screen));
+        const engine::Vector2 back = input->GetScreenPositionFromCanvasPosition(
+            input->GetCanvasPositionFromScreenPosition(screen));
         EXPECT_NEAR(back.x, screen.x, 1e-3f);
         EXPECT_NEAR(back.y, screen.y, 1e-3f);
     }
@@ -31,9 +31,8 @@ TEST_F(InputManagerTest, ScreenAndCanvasPositionsRoundTrip) {
 TEST_F(InputManagerTest, SubscribersHearTheirEventInOrder) {
     game::InputManager* input = game::InputManager::instance();
     std::vector<int> heard;
-    input->OnJumpInputEvent.push_back([&](const game::JumpEventParams& p) {
-        heard.push_back(static_cast<int>(p.jumpForce));
-    });
+    input->OnJumpInputEvent.push_back(
+        [&](const game::JumpEventParams& p) { heard.push_back(static_cast<int>(p.jumpForce)); });
     input->OnJumpInputEvent.push_back([&](const game::JumpEventParams&) { heard.push_back(-1); });
     input->TriggerRunStartInputEvent({3.0f});  // nobody listens: nothing happens
     input->TriggerJumpInputEvent({{1.0f, 0.0f}, 7.0f});

@@ -67,8 +67,8 @@ struct MainMenuTest : ::testing::Test, gametest::GameSession {
                 0, Phase::move, ScreenOf(from + engine::Vector3(dx * step / 10.0f, 0, 0))));
             Frames(1);
         }
-        input.Queue(engine::InputEvent::Pointer(0, Phase::up,
-                                                ScreenOf(from + engine::Vector3(dx, 0, 0))));
+        input.Queue(
+            engine::InputEvent::Pointer(0, Phase::up, ScreenOf(from + engine::Vector3(dx, 0, 0))));
         Frames(1);
         RunSeconds(1.0f);  // the settle
     }
@@ -98,8 +98,8 @@ TEST_F(MainMenuTest, AFreshDataFolderOpensOnTheMenuWithOnlyLevelZeroOpen) {
     OpenLevelPage();
     EXPECT_FALSE(menu->menuGroup->ActiveInHierarchy());
     EXPECT_TRUE(menu->levelButtonsGroup->ActiveInHierarchy());
-    EXPECT_NEAR(engine::Camera::Main()->GetGameObject().GetTransform().Position().y,
-                menu->targetY, 1e-3);
+    EXPECT_NEAR(engine::Camera::Main()->GetGameObject().GetTransform().Position().y, menu->targetY,
+                1e-3);
     ASSERT_EQ(menu->levelsButtons.size(), 20u);
     EXPECT_EQ(Level(0).state(), ScrollLevelButtonState::unlocked);
     EXPECT_FALSE(Level(0).lockedGroup->ActiveSelf());
