@@ -65,15 +65,19 @@ void ScrollRectSnap::DragEnd() {
 void ScrollRectSnap::Update() {
     if (!scroll) return;
     const float k = scroll->elasticity * 10.0f * engine::Time::DeltaTime();
+    // A settle also ends when a step no longer moves the view: the view keeps its content on
+    // whole steps of its own, so the last fraction of a pixel may never be closed.
     if (LerpH) {
-        const float h = engine::Mathf::Lerp(scroll->HorizontalNormalizedPosition(), targetH, k);
-        scroll->SetHorizontalNormalizedPosition(h);
-        if (engine::Mathf::Approximately(h, targetH)) LerpH = false;
+        const float before = scroll->HorizontalNormalizedPosition();
+        scroll->SetHorizontalNormalizedPosition(engine::Mathf::Lerp(before, targetH, k));
+        const float after = scroll->HorizontalNormalizedPosition();
+        if (engine::Mathf::Approximately(after, targetH) || after == before) LerpH = false;
     }
     if (LerpV) {
-        const float v = engine::Mathf::Lerp(scroll->VerticalNormalizedPosition(), targetV, k);
-        scroll->SetVerticalNormalizedPosition(v);
-        if (engine::Mathf::Approximately(v, targetV)) LerpV = false;
+        const float before = scroll->VerticalNormalizedPosition();
+        scroll->SetVerticalNormalizedPosition(engine::Mathf::Lerp(before, targetV, k));
+        const float after = scroll->VerticalNormalizedPosition();
+        if (engine::Mathf::Approximately(after, targetV) || after == before) LerpV = false;
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(ScrollRectSnapTest, ADragEndsOnTheNearestPage) {
         DragLeft(c.pixels);
         RunFor(20.0f);  // the settle closes a sixtieth of the gap a frame
         EXPECT_NEAR(Position(), c.page, 1e-3f) << "drag " << c.pixels;
-        EXPECT_FALSE(snap->LerpH);
+        EXPECT_FALSE(snap->LerpH) << "the settle ended";
     }
 }
 
