@@ -8,10 +8,12 @@
 #include "app/WindowGame.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/platform/SystemLanguage.h"
+#include "game/ui/chupscreen.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     app::HeadlessOptions options;
     std::string dataDir;
     std::string language;
+    bool developer = false;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
     auto* frames = cli.add_option("--frames", options.frames,
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0f, 1.0f));
     cli.add_option("--language", language, "Language of the interface instead of the system's")
         ->check(CLI::IsMember({"en", "ru"}));
+    cli.add_flag("--developer", developer,
+                 "Window game: hold space to save every frame under ScreenshotFolder in the data "
+                 "folder");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).
@@ -96,6 +102,10 @@ int main(int argc, char** argv) {
     if (!app::StartScene(engine, options.scene)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
+    }
+    if (developer) {
+        engine::GameObject* capture = engine::GameObject::Create("Developer Screen Capture");
+        capture->AddComponent<game::chupscreen>();
     }
     app::WindowOptions window;
     if (frames->count() > 0) window.maxFrames = options.frames;
