@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/GameObject.h"
+#include "game/ui/chupscreen.h"
+
 namespace app {
 
 int RunWindow(const RunOptions& options, const WindowOptions& window) {
@@ -9,6 +12,9 @@ int RunWindow(const RunOptions& options, const WindowOptions& window) {
     if (!StartRun(engine, options)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;
+    }
+    if (window.developerCapture) {
+        engine::GameObject::Create("Developer Screen Capture")->AddComponent<game::chupscreen>();
     }
     if (!options.autoplay) return RunWindowGame(engine, window);
 

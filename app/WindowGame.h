@@ -14,6 +14,10 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // Closes the window after this many frames (0: when the player quits).
+    long maxFrames = 0;
+    // The developer screen capture: holding space saves every frame.
+    bool developerCapture = false;
 };
 
 // "854x480": a window size, each side 1 to 16384 pixels; none for anything else.
@@ -35,6 +39,7 @@ inline int RunWindowGame(engine::Engine& engine, const WindowOptions& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
+    settings.maxFrames = options.maxFrames;
     return engine::RunWindowLoop(engine, settings);
 }
 

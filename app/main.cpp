@@ -8,9 +8,11 @@
 #include "app/WindowGame.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/platform/SystemLanguage.h"
 
 namespace {
 
@@ -29,11 +31,14 @@ int main(int argc, char** argv) {
     app::RunOptions options;
     std::string dataDir;
     std::string windowSize;
+    std::string language;
+    bool developer = false;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
-    auto* frames =
-        cli.add_option("--frames", options.frames, "Frames to run headless or played by itself")
-            ->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames,
+                                  "Frames to run headless or played by itself (in the window: "
+                                  "close after them)")
+                       ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
@@ -60,6 +65,11 @@ int main(int argc, char** argv) {
             return app::ParseWindowSize(value) ? std::string()
                                                : "expected WIDTHxHEIGHT, as 854x480";
         });
+    cli.add_option("--language", language, "Language of the interface instead of the system's")
+        ->check(CLI::IsMember({"en", "ru"}));
+    cli.add_flag("--developer", developer,
+                 "Window game: hold space to save every frame under ScreenshotFolder in the data "
+                 "folder");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // Options the executable does not know belong to the scene (`--drop-height 30`).
@@ -75,6 +85,8 @@ int main(int argc, char** argv) {
     // take up to a minute of game time, and its slow motion adds frames.
     if (options.autoplay && frames->count() == 0) options.frames = app::autoplayFrameLimit;
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    if (!language.empty())
+        engine::SetSystemLanguageOverride(engine::SystemLanguageFromCode(language.c_str()));
     if (checkContent) {
         const std::vector<std::string> faults = engine::SceneLoader::CheckAllContent();
         for (const std::string& fault : faults)
@@ -98,5 +110,7 @@ int main(int argc, char** argv) {
     if (headless) return app::RunHeadless(options);
     app::WindowOptions window;
     if (!windowSize.empty()) window = app::ParseWindowSize(windowSize).value_or(window);
+    if (frames->count() > 0 && !options.autoplay) window.maxFrames = options.frames;
+    window.developerCapture = developer;
     return app::RunWindow(options, window);
 }

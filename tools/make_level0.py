@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes level 0 (content/Scenes/Level0.json), the stand-in main menu (MainMenu.json) and the
-level's flat vector art (content/Sprites/Level). Edit this script and run it again rather than
+"""Writes level 0 (content/Scenes/Level0.json), the build list and the level's flat vector art
+(content/Sprites/Level); tools/make_menu.py builds the main menu on top of it. Edit this script and run it again rather than
 the JSON."""
 import json
 import os
@@ -99,6 +99,15 @@ def art():
     sprite("DismountArrow", 80, 30, (
         '<path d="M0 10 L52 10 L52 0 L80 15 L52 30 L52 20 L0 20 Z" fill="#ffb703" '
         'stroke="#1d3557" stroke-width="3"/>'), (0.0, 0.5))
+    # The parallax layer's items: a soft cloud and a far blue range of mountains.
+    sprite("Cloud", 240, 90, (
+        '<g fill="#ffffff" opacity="0.9"><ellipse cx="120" cy="60" rx="110" ry="26"/>'
+        '<ellipse cx="85" cy="45" rx="50" ry="32"/><ellipse cx="150" cy="38" rx="58" ry="36"/>'
+        '</g>'), (0.5, 0.5))
+    sprite("Mountains", 600, 160, (
+        '<path d="M0 160 L70 70 L130 110 L220 20 L310 100 L380 50 L470 115 L540 60 L600 100 '
+        'L600 160 Z" fill="#8ecae6" opacity="0.8"/>'
+        '<path d="M190 52 L220 20 L250 50 L235 45 L220 55 L205 46 Z" fill="#ffffff"/>'), (0.5, 0.5))
     # The zone line: a chequered flag pole.
     sprite("ZoneFlag", 30, 120, (
         '<rect x="2" y="0" width="4" height="120" fill="#1d3557"/>'
@@ -209,6 +218,32 @@ def slope_pieces():
 
 def ref(name):
     return "#" + name
+
+
+# The parallax layer: (sprite, starting scale, scroll factor, sorting order). The layer doubles
+# each item's scale and bounds when it starts.
+# A factor of 0.1 moves an item like the world itself (the layer scrolls at ten times the
+# camera's motion); smaller factors are farther away.
+PARALLAX_ITEMS = [("Cloud", 0.35, 0.02, -990), ("Cloud", 0.3, 0.025, -990),
+                  ("Cloud", 0.45, 0.035, -980), ("Cloud", 0.4, 0.04, -980),
+                  ("Cloud", 0.5, 0.05, -970), ("Cloud", 0.55, 0.06, -970)]
+CLOUD_SIZE = (12.0, 4.5)  # the cloud sprite's world size at scale 1
+
+
+def parallax(camera_id, prefix):
+    """The CameraParallax behaviour for the camera object and its item holder (a child of the
+    camera): the items start at random places in the view and wrap round it."""
+    items = [{"name": f"{name} {i}", "id": f"{prefix}Item{i}", "scale": [scale, scale, 1],
+              "components": [{"type": "SpriteRenderer", "sprite": f"Sprites/Level/{name}",
+                              "sortingOrder": order}]}
+             for i, (name, scale, _, order) in enumerate(PARALLAX_ITEMS)]
+    behaviour = {"type": "CameraParallax", "cam": ref(camera_id),
+                 "itemsHolder": ref(prefix + "Holder"), "scrollSpeed": 10, "items": [
+                     {"root": ref(f"{prefix}Item{i}"), "scrollFactor": factor,
+                      "clampBoxBounds": [CLOUD_SIZE[0] * scale, CLOUD_SIZE[1] * scale]}
+                     for i, (_, scale, factor, _) in enumerate(PARALLAX_ITEMS)]}
+    holder = {"name": "Parallax", "id": prefix + "Holder", "children": items}
+    return behaviour, holder
 
 
 def level0():
@@ -324,13 +359,16 @@ def level0():
                                "keepInside": 0.4},
              # The results: the rested rider left of the results panel, above the level strip.
              "resultsFraming": {"offset": [4.3, 0.6, 0], "size": 3.6,
-                                "transition": {"time": 0.8}}}],
+                                "transition": {"time": 0.8}}},
+            # After the follow, which sets the saved zoom first: the layer's items keep the size
+            # they have at that zoom. They hang under the lens, which the follow moves.
+            parallax("lens", "level")[0]],
          "children": [{"name": "Lens", "id": "lens", "components": [
              {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
              {"type": "CameraShake", "duration": 0.35, "amplitude": 0.04, "frequency": 16}],
              "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
                  {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
-                  "sortingOrder": -1000}]}]}]},
+                  "sortingOrder": -1000}]}, parallax("lens", "level")[1]]}]},
         showroom(),
         interface(),
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
@@ -339,48 +377,10 @@ def level0():
     return {"name": "Level0", "objects": objects}
 
 
-def main_menu():
-    rect = lambda amin, amax, pos, size: {
-        "type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5],
-        "anchoredPosition": pos, "sizeDelta": size}
-    return {"name": "MainMenu", "objects": [
-        {"name": "Camera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.27, 0.48, 0.62, 1]}]},
-        {"name": "Menu", "id": "menu", "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 100]),
-            {"type": "Canvas", "sortingOrder": 0},
-            {"type": "CanvasScaler", "referenceResolution": [1280, 720],
-             "screenMatchMode": "expand"},
-            {"type": "MainMenuPlaceholder", "levelButton": ref("level0")}],
-         "children": [
-            {"name": "Title", "components": [
-                rect([0.5, 1], [0.5, 1], [0, -150], [1100, 120]),
-                {"type": "Text", "text": "Stickman Wreckway", "font": "Fonts/Default",
-                 "fontSize": 84, "color": "#f1faee", "alignment": "middle_center",
-                 "raycastTarget": False}]},
-            {"name": "Level 0", "id": "level0", "components": [
-                rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]),
-                {"type": "Image", "imageType": "sliced", "color": "#e63946",
-                 "sprite": "Sprites/UI/Button"},
-                {"type": "Button"},
-                {"type": "ScrollButton", "levelID": 0, "levelPrice": 0,
-                 "levelName": "First blood", "levelNameText": ref("level0Name")},
-                {"type": "ControlBinding", "target": ref("menu"), "onClick": "LevelClick"}],
-             "children": [{"name": "Caption", "id": "level0Name", "components": [
-                 rect([0, 0], [1, 1], [0, 0], [0, 0]),
-                 {"type": "Text", "text": "Play", "font": "Fonts/Default", "fontSize": 48,
-                  "color": "#f1faee", "alignment": "middle_center",
-                  "raycastTarget": False}]}]}]},
-        # The dialog asks "Quit?" on the back key; the ads live from the first scene on.
-        {"template": "UI/DialogWindow", "name": "Dialog Window"},
-        {"template": "UI/Ads", "name": "Ads"}]}
-
-
 def main():
     art()
     showroom_art()
     write("Scenes/Level0.json", json.dumps(level0(), indent=1) + "\n")
-    write("Scenes/MainMenu.json", json.dumps(main_menu(), indent=1) + "\n")
     write("Scenes/build.json", json.dumps({"scenes": ["MainMenu", "Level0"]}) + "\n")
 
 

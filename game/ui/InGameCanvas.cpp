@@ -350,14 +350,13 @@ void InGameCanvas::CheckRateMe() {
 
 void InGameCanvas::RateMe_Click() {
     URIOpener::OpenURI(storeDetailsUrl + applicationId);
+    // Written without a save: the store goes to disk with the next save or when the game quits.
     engine::Preferences::SetInt(PrefKeys::rateme, 1);
-    engine::Preferences::Save();
     FadeAlpha(false, gameRateMe.Get());
 }
 
 void InGameCanvas::RateMe_Click_X() {
     engine::Preferences::SetInt(PrefKeys::ratemeX, 1);
-    engine::Preferences::Save();
     FadeAlpha(false, gameRateMe.Get());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/render/Font.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/services/PrefKeys.h"
 
@@ -46,6 +47,9 @@ public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> levelNameText;
+    // The same labels on a button that stands in the world (the main menu's strip).
+    engine::Ref<engine::TextMesh> priceTextMesh;
+    engine::Ref<engine::TextMesh> levelNameTextMesh;
     engine::Vector2 startMousePos{0.0f};
     float maxClickDragThreshold = 30.0f;
 

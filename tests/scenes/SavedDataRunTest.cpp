@@ -97,3 +97,29 @@ TEST(SavedDataRun, RunsPlayedAtOnceOnOneFolderAreAllPaid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three launches of the game on one data folder: each counts one entry, and the second turns the
+// blood on by itself. The language may be forced, to English or Russian only.
+TEST(SavedDataRun, EachLaunchCountsOneEntryAndTheSecondTurnsTheBloodOn) {
+    const TempFolder home;
+    struct Expect {
+        int entered, blood;
+    };
+    for (const Expect e : {Expect{1, 0}, Expect{2, 1}, Expect{3, 1}}) {
+        const RunResult result = RunWreckway(
+            "--headless --scene 0 --frames 5 --language en --data-dir '" + home.path + "'");
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(LastLine(result.output)["scene"], "MainMenu");
+        const auto prefs = nlohmann::json::parse(
+            engine::Files::Read(home.File("prefs.json")).value_or(""), nullptr, false);
+        ASSERT_TRUE(prefs.is_object());
+        EXPECT_EQ(prefs["int"].value("entered-game", -1), e.entered);
+        EXPECT_EQ(prefs["int"].value("blood-enabled", 0), e.blood) << "launch " << e.entered;
+    }
+    EXPECT_NE(RunWreckway("--headless --scene 0 --frames 1 --language de").exitCode, 0)
+        << "only en and ru are offered";
+}
+
+}  // namespace

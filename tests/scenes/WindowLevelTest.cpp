@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -12,12 +13,14 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"
 #include "game/services/PrefKeys.h"
 #include "game/ui/InGameCanvas.h"
+#include "game/ui/MainMenuCanvas.h"
 #include "tests/engine/render/ScriptedSdlEvents.h"
 #include "tests/engine/render/VirtualDisplay.h"
 #include "tests/game/GameTestKit.h"
@@ -139,6 +142,70 @@ TEST(WindowLevel, Level0PlaysWithTheMouseFromTheRampToTheRestart) {
     ASSERT_NE(controller(), nullptr);
     EXPECT_NE(controller(), firstController) << "the restart reloaded the level";
     EXPECT_EQ(controller()->gameState(), game::GameState::before_gameplay);
+}
+
+// The whole round with the mouse: the menu's PLAY, the centred level on the strip, a run of level
+// 0 to its results and back to the menu.
+TEST(WindowLevel, TheMenuLeadsToLevelZeroAndItsResultsLeadBack) {
+    VirtualDisplay display;
+    if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
+    gametest::GameSession session(gametest::GameSession::Start::window);
+    engine::Engine& engine = session.engine;
+    ASSERT_TRUE(session.Load(0)) << engine::SceneLoader::LastFault();
+
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    auto menu = [] { return game::MainMenuCanvas::instance.Get(); };
+    auto canvas = [] { return game::InGameCanvas::instance.Get(); };
+    auto shown = [](engine::GameObject* g) { return g != nullptr && g->ActiveInHierarchy(); };
+    auto menuChild = [&](const char* path) -> engine::GameObject* {
+        engine::Transform* t = menu() ? menu()->GetTransform().Find(path) : nullptr;
+        return t ? &t->GetGameObject() : nullptr;
+    };
+    auto levelZero = [] {
+        engine::GameObject* button = engine::GameObject::Find("Level 0");
+        const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(
+            button ? button->GetTransform().Position() : engine::Vector3(0.0f));
+        return engine::Vector2(p.x, p.y);
+    };
+    bool backOnMenu = false;
+    const std::vector<Step> steps = {
+        {[&] { return shown(menuChild("Menu Page/Play")); },
+         [&] { PushClickAt(Centre(menuChild("Menu Page/Play"))); }},
+        {[&] {
+             return shown(menu()->levelButtonsGroup.Get()) &&
+                    std::abs(engine::Camera::Main()->GetTransform().Position().y -
+                             menu()->targetY) < 0.01f;
+         },
+         [&] { PushClickAt(levelZero()); }},
+        {[&] { return canvas() != nullptr && shown(&canvas()->gasButton->GetGameObject()); },
+         [&] { PushButtonAt(true, Centre(&canvas()->gasButton->GetGameObject())); }},
+        {[&] { return true; },
+         [&] { PushButtonAt(false, Centre(&canvas()->gasButton->GetGameObject())); }},
+        {[&] { return canvas() != nullptr && shown(Child("Game End/Main Menu")); },
+         [&] { PushClickAt(Centre(Child("Game End/Main Menu"))); }},
+        {[&] { return menu() != nullptr && canvas() == nullptr; },
+         [&] {
+             backOnMenu = true;
+             engine.RequestQuit();
+         }},
+    };
+    size_t next = 0;
+    long nextFrame = 30;
+    engine::WindowSettings settings;
+    settings.maxFrames = 60 * 60;
+    settings.beforeFrame = [&](long frame) {
+        if (next >= steps.size() || frame < nextFrame) return;
+        if (!steps[next].ready()) return;
+        steps[next].act();
+        ++next;
+        nextFrame = frame + 20;
+    };
+    EXPECT_EQ(engine::RunWindowLoop(engine, settings), 0);
+    EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+    EXPECT_TRUE(backOnMenu);
 }
 
 }  // namespace

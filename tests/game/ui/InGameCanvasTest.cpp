@@ -329,11 +329,27 @@ TEST_F(InGameCanvasTest, TheRatingPromptAsksOnlyOnItsLevelsWhileNeitherKeyIsSet)
 TEST_F(InGameCanvasTest, ClosingThePromptKeepsItAwayUntilTheNextLaunch) {
     canvas->RateMe_Click_X();
     EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 1);
-    gametest::TempDataFolder::Relaunch();
-    EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 1);  // saved at once
-    engine.Shutdown();                                 // the application quits
+    engine.Shutdown();  // the application quits
     gametest::TempDataFolder::Relaunch();
     EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 0);
+}
+
+TEST_F(InGameCanvasTest, ThePromptButtonsWriteTheirKeyWithoutSaving) {
+    struct Case {
+        void (game::InGameCanvas::*click)();
+        std::string_view key;
+    };
+    for (const Case c : {Case{&game::InGameCanvas::RateMe_Click, keys::rateme},
+                         Case{&game::InGameCanvas::RateMe_Click_X, keys::ratemeX}}) {
+        (canvas->*c.click)();
+        EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
+        gametest::TempDataFolder::Relaunch();  // no save came in between
+        EXPECT_EQ(Preferences::GetInt(c.key), 0) << c.key;
+        (canvas->*c.click)();
+        Preferences::Save();  // the next save makes it durable
+        gametest::TempDataFolder::Relaunch();
+        EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
+    }
 }
 
 TEST_F(InGameCanvasTest, RatingOpensTheStorePageAndNeverAsksAgain) {

@@ -32,6 +32,10 @@ struct LevelButtonsTest : gametest::InGameFixture {
         game::DialogWindow* dialog = game::DialogWindow::instance.Get();
         dialog->doubleButtonGroup.buttons[static_cast<size_t>(button)].buttonComponent->Press();
     }
+    void AnswerOk() {
+        game::DialogWindow* dialog = game::DialogWindow::instance.Get();
+        dialog->singleButtonGroup.buttons[0].buttonComponent->Press();
+    }
     void SetBalance(int money) {
         game::Economy::instance()->money(money);
         canvas->UpdateLevelButtons();
@@ -130,7 +134,7 @@ TEST_F(LevelButtonsTest, SayingNoKeepsTheMoneyAndTheLevel) {
     EXPECT_EQ(ActiveScene(), 5);
 }
 
-TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistIsLoggedAndDoesNothing) {
+TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistSaysSoAndChangesNothing) {
     // Only the menu and levels 0 to 5 are built.
     std::vector<engine::SceneEntry> built(engine.BuildList().begin(),
                                           engine.BuildList().begin() + 7);
@@ -141,15 +145,21 @@ TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistIsLoggedAndDoesNothing) {
     sounds.played.clear();
     engine::LogCapture log;
     Click(7);  // bought, no scene
+    RunSeconds(0.2f);
+    EXPECT_EQ(DialogText(), "Coming soon!");
+    AnswerOk();
+    RunSeconds(0.4f);
     Click(9);  // affordable, no scene
     RunSeconds(0.2f);
+    EXPECT_EQ(DialogText(), "Coming soon!");
+    AnswerOk();
+    RunSeconds(0.4f);
     EXPECT_TRUE(log.Contains("Level 7 has no scene yet (scene 8 is not in the build list)"));
     EXPECT_TRUE(log.Contains("Level 9 has no scene yet (scene 10 is not in the build list)"));
     EXPECT_EQ(ActiveScene(), 5);
-    EXPECT_EQ(DialogText(), "");
     EXPECT_EQ(game::Economy::instance()->money(), 100000);
     EXPECT_EQ(Preferences::GetInt(keys::levelSelected), 2);
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"click", "click"}));
     // A level that exists still starts.
     Preferences::SetInt(keys::LevelProgressKey(5), 1);
     canvas->UpdateLevelButtons();
