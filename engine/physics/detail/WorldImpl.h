@@ -222,6 +222,10 @@ struct WorldImpl {
     std::vector<Body*> dynamicBodies;  // in write-back order
     bool structureDirty = false;       // colliders may belong to other bodies
     bool jointsDirty = false;          // some joint waits for its constraints
+    int ridingTriggers = 0;            // bodies without a rigidbody that move with one
+    // List elements looked at by removals from the member lists above: a whole scene leaving
+    // looks at each member a few times, not at every member once per leaver.
+    long membershipVisits = 0;
     long steps = 0;
     float lastDt = 0.02f;
 
@@ -271,6 +275,8 @@ struct WorldImpl {
     void AddToWorld(Body& body);
     Body* CreateBody(BodyKind kind, Rigidbody* rigidbody, GameObject& owner);
     void DeleteBody(Body* body);
+    // The rigidbody a trigger body moves with (null: none), kept counted.
+    void SetAttached(Body& body, Rigidbody* r);
     void ReleaseJointsOn(Body& body);
     void BuildJoints();
     void DefineRest(Joint& joint, JointState& state, Body& a, Body* b);
