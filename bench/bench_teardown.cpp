@@ -100,8 +100,8 @@ public:
             if (run.run_type != Run::RT_Iteration) continue;
             const std::string& name = run.benchmark_name();
             const double seconds = run.GetAdjustedRealTime();
-            if (name == "BM_PhysicsTeardown/" + std::to_string(largeBodies)) Keep(large, seconds);
-            if (name == "BM_PhysicsTeardown/" + std::to_string(smallBodies)) Keep(small, seconds);
+            if (name.rfind(Named(largeBodies), 0) == 0) Keep(large, seconds);
+            if (name.rfind(Named(smallBodies), 0) == 0) Keep(small, seconds);
         }
     }
 
@@ -109,6 +109,9 @@ public:
     double small = 0.0;
 
 private:
+    static std::string Named(int bodies) {
+        return "BM_PhysicsTeardown/" + std::to_string(bodies) + "/";
+    }
     static void Keep(double& figure, double value) {
         if (figure == 0.0 || value < figure) figure = value;
     }

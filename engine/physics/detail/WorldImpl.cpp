@@ -25,9 +25,10 @@ void EraseValue(std::vector<T>& v, const T& value) {
 // Removes a member that is held once, keeping the others in order. A scene goes from its last
 // object to its first, so the search runs from the end: a whole scene leaving visits each member
 // about once. `visited` counts the elements looked at.
+// `from`: the highest index the member can be at.
 template <class T, class Match>
-void EraseMember(std::vector<T>& v, Match&& match, long& visited) {
-    for (size_t i = v.size(); i-- > 0;) {
+void EraseMemberIf(std::vector<T>& v, Match&& match, long& visited, size_t from = SIZE_MAX) {
+    for (size_t i = std::min(from, v.size() - 1) + 1; i-- > 0;) {
         ++visited;
         if (match(v[i])) {
             v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
@@ -38,7 +39,7 @@ void EraseMember(std::vector<T>& v, Match&& match, long& visited) {
 
 template <class T>
 void EraseMember(std::vector<T>& v, const T& value, long& visited) {
-    EraseMember(
+    EraseMemberIf(
         v, [&value](const T& e) { return e == value; }, visited);
 }
 
@@ -359,6 +360,7 @@ Body* WorldImpl::CreateBody(BodyKind kind, Rigidbody* rigidbody, GameObject& own
     body->ownerTransform = &owner.GetTransform();
     body->depth = DepthOf(owner.GetTransform());
     Body* raw = body.get();
+    raw->slot = bodies.size();
     bodies.push_back(std::move(body));
     if (rigidbody) rigidbody->body = raw;
     return raw;
@@ -389,8 +391,8 @@ void WorldImpl::DeleteBody(Body* body) {
     if (body->kind == BodyKind::dynamic || body->kind == BodyKind::kinematic) {
         EraseMember(dynamicBodies, body, membershipVisits);
     }
-    EraseMember(
-        bodies, [body](const auto& b) { return b.get() == body; }, membershipVisits);
+    EraseMemberIf(
+        bodies, [body](const auto& b) { return b.get() == body; }, membershipVisits, body->slot);
     structureDirty = true;
 }
 

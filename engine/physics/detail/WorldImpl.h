@@ -83,6 +83,9 @@ struct Body {
     bool inWorld = false;
     bool dirty = true;
     int depth = 0;  // of the owner in its tree: parents are written back first
+    // Where the body was put in the world's list of bodies; removals only move it nearer the
+    // front, so its search starts here.
+    size_t slot = 0;
 
     // Pose of the owner as physics last read or wrote it.
     Vector3 lastPosition{0.0f};
