@@ -111,6 +111,31 @@ void AddFacePoints(const btRigidBody& body, const btCollisionObject& other, cons
 
 }  // namespace
 
+void SweptWorld::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    if (m_nonStaticRigidBodies.size() > before) moving.insert(body);
+}
+
+void SweptWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (m_nonStaticRigidBodies.size() > before) moving.insert(body);
+}
+
+void SweptWorld::removeRigidBody(btRigidBody* body) {
+    if (moving.erase(body) > 0) {
+        for (int i = m_nonStaticRigidBodies.size(); i-- > 0;) {
+            ++removalVisits;
+            if (m_nonStaticRigidBodies[i] == body) {
+                m_nonStaticRigidBodies.removeAtIndex(i);
+                break;
+            }
+        }
+    }
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 void SweptWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
     predictive.clear();

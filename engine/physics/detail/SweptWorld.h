@@ -30,8 +30,17 @@ public:
         return !predictive.empty() && predictive.count(m) > 0;
     }
 
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    // As Bullet's own (the last moving body takes the leaver's place), with the leaver found by
+    // a search from the end of the list, where a scene's last bodies are, and none for a body
+    // that is not in it.
+    void removeRigidBody(btRigidBody* body) override;
+    long removalVisits = 0;  // elements of the moving bodies' list looked at by removals
+
 protected:
     std::unordered_set<const btPersistentManifold*> predictive;  // this step's
+    std::unordered_set<const btRigidBody*> moving;               // in m_nonStaticRigidBodies
     void createPredictiveContacts(btScalar timeStep) override;
 };
 

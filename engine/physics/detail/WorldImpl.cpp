@@ -22,6 +22,27 @@ void EraseValue(std::vector<T>& v, const T& value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
+// Removes a member that is held once, keeping the others in order. A scene goes from its last
+// object to its first, so the search runs from the end: a whole scene leaving visits each member
+// about once. `visited` counts the elements looked at.
+// `from`: the highest index the member can be at.
+template <class T, class Match>
+void EraseMemberIf(std::vector<T>& v, Match&& match, long& visited, size_t from = SIZE_MAX) {
+    for (size_t i = std::min(from, v.size() - 1) + 1; i-- > 0;) {
+        ++visited;
+        if (match(v[i])) {
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+template <class T>
+void EraseMember(std::vector<T>& v, const T& value, long& visited) {
+    EraseMemberIf(
+        v, [&value](const T& e) { return e == value; }, visited);
+}
+
 int DepthOf(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent())
@@ -265,8 +286,9 @@ void WorldImpl::AddCollider(Collider& c) {
 void WorldImpl::RemoveCollider(Collider& c) {
     if (!c.registered) return;
     c.registered = false;
-    EraseValue(colliders, &c);
-    if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) EraseValue(wheels, wheel);
+    EraseMember(colliders, &c, membershipVisits);
+    if (auto* wheel = dynamic_cast<WheelCollider*>(&c))
+        EraseMember(wheels, wheel, membershipVisits);
     if (Body* body = c.body; body != nullptr && c.HasShape()) {
         const auto it = std::find(body->colliders.begin(), body->colliders.end(), &c);
         if (it != body->colliders.end()) {
@@ -300,10 +322,12 @@ void WorldImpl::RemoveRigidbody(Rigidbody& r) {
         r.pendingAngularVelocity = ToGlm(r.body->rb->getAngularVelocity());
     }
     r.registered = false;
-    EraseValue(rigidbodies, &r);
+    EraseMember(rigidbodies, &r, membershipVisits);
     // Triggers that moved with it are static until the next resolve finds them a body.
-    for (auto& b : bodies) {
-        if (b->attachedRigidbody == &r && b->rigidbody != &r) b->attachedRigidbody = nullptr;
+    for (size_t i = 0; i < bodies.size() && ridingTriggers > 0; ++i) {
+        Body& b = *bodies[i];
+        ++membershipVisits;
+        if (b.attachedRigidbody == &r && b.rigidbody != &r) SetAttached(b, nullptr);
     }
     if (r.body) DeleteBody(r.body);
     r.body = nullptr;
@@ -323,7 +347,7 @@ void WorldImpl::RemoveJoint(Joint& j) {
     j.state->Destroy(world);
     delete j.state;
     j.state = nullptr;
-    EraseValue(joints, &j);
+    EraseMember(joints, &j, membershipVisits);
 }
 
 Body* WorldImpl::CreateBody(BodyKind kind, Rigidbody* rigidbody, GameObject& owner) {
@@ -336,9 +360,17 @@ Body* WorldImpl::CreateBody(BodyKind kind, Rigidbody* rigidbody, GameObject& own
     body->ownerTransform = &owner.GetTransform();
     body->depth = DepthOf(owner.GetTransform());
     Body* raw = body.get();
+    raw->slot = bodies.size();
     bodies.push_back(std::move(body));
     if (rigidbody) rigidbody->body = raw;
     return raw;
+}
+
+void WorldImpl::SetAttached(Body& body, Rigidbody* r) {
+    if (body.rigidbody != nullptr) return;  // a rigidbody's own body moves with it for good
+    if (body.attachedRigidbody != nullptr) --ridingTriggers;
+    body.attachedRigidbody = r;
+    if (r != nullptr) ++ridingTriggers;
 }
 
 void WorldImpl::DeleteBody(Body* body) {
@@ -354,10 +386,13 @@ void WorldImpl::DeleteBody(Body* body) {
         if (w->body == body) w->body = nullptr;
     }
     if (body->rigidbody && body->rigidbody->body == body) body->rigidbody->body = nullptr;
-    EraseValue(dynamicBodies, body);
-    auto it = std::find_if(bodies.begin(), bodies.end(),
-                           [body](const auto& b) { return b.get() == body; });
-    if (it != bodies.end()) bodies.erase(it);
+    SetAttached(*body, nullptr);
+    // Only a moving body is written back; a fixed one was never in that list.
+    if (body->kind == BodyKind::dynamic || body->kind == BodyKind::kinematic) {
+        EraseMember(dynamicBodies, body, membershipVisits);
+    }
+    EraseMemberIf(
+        bodies, [body](const auto& b) { return b.get() == body; }, membershipVisits, body->slot);
     structureDirty = true;
 }
 
@@ -433,7 +468,7 @@ void WorldImpl::Resolve() {
                        (c->body->kind == BodyKind::trigger) == c->isTrigger) {
                 want = c->body;
                 if (want->attachedRigidbody != r) {
-                    want->attachedRigidbody = r;
+                    SetAttached(*want, r);
                     want->dirty = true;
                 }
             }
@@ -447,7 +482,7 @@ void WorldImpl::Resolve() {
             if (want == nullptr) {
                 want = CreateBody(c->isTrigger ? BodyKind::trigger : BodyKind::fixed, nullptr,
                                   c->GetGameObject());
-                want->attachedRigidbody = r;
+                SetAttached(*want, r);
             }
             want->colliders.push_back(c);
             want->dirty = true;

@@ -83,6 +83,9 @@ struct Body {
     bool inWorld = false;
     bool dirty = true;
     int depth = 0;  // of the owner in its tree: parents are written back first
+    // Where the body was put in the world's list of bodies; removals only move it nearer the
+    // front, so its search starts here.
+    size_t slot = 0;
 
     // Pose of the owner as physics last read or wrote it.
     Vector3 lastPosition{0.0f};
@@ -222,6 +225,10 @@ struct WorldImpl {
     std::vector<Body*> dynamicBodies;  // in write-back order
     bool structureDirty = false;       // colliders may belong to other bodies
     bool jointsDirty = false;          // some joint waits for its constraints
+    int ridingTriggers = 0;            // bodies without a rigidbody that move with one
+    // List elements looked at by removals from the member lists above: a whole scene leaving
+    // looks at each member a few times, not at every member once per leaver.
+    long membershipVisits = 0;
     long steps = 0;
     float lastDt = 0.02f;
 
@@ -271,6 +278,8 @@ struct WorldImpl {
     void AddToWorld(Body& body);
     Body* CreateBody(BodyKind kind, Rigidbody* rigidbody, GameObject& owner);
     void DeleteBody(Body* body);
+    // The rigidbody a trigger body moves with (null: none), kept counted.
+    void SetAttached(Body& body, Rigidbody* r);
     void ReleaseJointsOn(Body& body);
     void BuildJoints();
     void DefineRest(Joint& joint, JointState& state, Body& a, Body* b);
