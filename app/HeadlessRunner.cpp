@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,7 +27,12 @@ constexpr float frameDelta = 1.0f / 60.0f;
 
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
-    if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
+    if (scene.find_first_not_of("0123456789") == std::string::npos) {
+        // A number too large for an index names no scene, like any other that is past the list.
+        int index = -1;
+        const auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        return ec == std::errc() ? index : -1;
+    }
     return engine.FindBuildIndex(scene);
 }
 
@@ -89,7 +95,8 @@ int RunHeadless(const HeadlessOptions& options) {
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
-    return 0;
+    // A run that logged an error played, but not as it should: scripts and tools must see it.
+    return engine::Log::ErrorCount() > 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -34,7 +34,8 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene);
 bool StartScene(engine::Engine& engine, const std::string& scene);
 
 // Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
-// as one JSON object on the last line. Returns the process exit code.
+// as one JSON object on the last line. Returns the process exit code: 0, 1 when the run logged
+// an error, 2 when it could not start.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app
