@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,7 +24,21 @@ namespace {
 
 constexpr float frameDelta = 1.0f / 60.0f;
 
+void ReportNonFinite(const nlohmann::json& value, const std::string& path) {
+    if (value.is_number_float() && !std::isfinite(value.get<double>())) {
+        engine::Log::Errorf("The run's summary holds a value that is not finite: {}", path);
+    } else if (value.is_structured()) {
+        for (const auto& item : value.items()) {
+            ReportNonFinite(item.value(), path.empty() ? item.key() : path + "." + item.key());
+        }
+    }
+}
+
 }  // namespace
+
+void ReportNonFinite(const nlohmann::json& summary) {
+    ReportNonFinite(summary, "");
+}
 
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
@@ -87,6 +102,7 @@ int RunHeadless(const HeadlessOptions& options) {
     for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
         reporter->Report(summary);
     }
+    ReportNonFinite(summary);
     summary["frames"] = engine.GetTime().frameCount;
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();

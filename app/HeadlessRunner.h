@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -32,6 +33,10 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene);
 // Starts a scene by build index or name, or a scene file of content/Scenes that is not in the
 // build list. False (logged) when there is none or it is broken.
 bool StartScene(engine::Engine& engine, const std::string& scene);
+
+// Logs as an error every value of a run's summary that is not a finite number, by its path
+// ("stats.air_time"): JSON has no such numbers and would print it as null.
+void ReportNonFinite(const nlohmann::json& summary);
 
 // Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
 // as one JSON object on the last line. Returns the process exit code: 0, 1 when the run logged

@@ -71,8 +71,8 @@ def plan(count, seed):
 
 
 def non_finite(value):
-    """Keys of the summary holding a value that is not a finite number (null is how a NaN or
-    an infinity comes out of the runner's JSON)."""
+    """Keys of the summary holding a number that is not finite. (The runner prints such a value
+    as null and logs it as an error, which the log check below finds.)"""
     found = []
 
     def walk(node, path):
@@ -82,7 +82,7 @@ def non_finite(value):
         elif isinstance(node, list):
             for i, child in enumerate(node):
                 walk(child, f"{path}[{i}]")
-        elif node is None or (isinstance(node, float) and not math.isfinite(node)):
+        elif isinstance(node, float) and not math.isfinite(node):
             found.append(path)
 
     walk(node=value, path="")

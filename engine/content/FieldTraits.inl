@@ -52,12 +52,14 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         double d = 0;
         if (!detail::ReadNumber(v, d, ctx)) return;
         if constexpr (std::is_integral_v<T>) {
-            if (d != static_cast<double>(static_cast<long long>(d))) {
+            if (d != std::floor(d)) {
                 ctx.Fail(fmt::format("expected a whole number, found {}", d));
                 return;
             }
-            if (d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max())) {
+            // Checked before the conversion, which past T's range is undefined. Both ends are
+            // exact doubles: the lowest value, and the power of two just past the largest.
+            const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d >= end) {
                 ctx.Fail(fmt::format("{} is out of range", d));
                 return;
             }

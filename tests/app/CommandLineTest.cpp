@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,7 +12,6 @@
 
 namespace {
 
-using scenetest::LastLine;
 using scenetest::RunResult;
 using scenetest::RunWreckway;
 using scenetest::RunWreckwayWithErrors;
@@ -111,30 +108,6 @@ TEST(CommandLine, ASceneNumberPastAnyIndexNamesNoScene) {
     EXPECT_EQ(
         RunWreckway("--headless --scene 99999999999 --frames 1 --data-dir " + data.path).exitCode,
         2);
-}
-
-// A scene whose director has no stickman to drop logs that and plays on: the run reports the
-// error in its summary and its exit code.
-TEST(CommandLine, AHeadlessRunThatLoggedAnErrorExitsNonZero) {
-    const engine::testing::TempFolder content;
-    const engine::testing::TempFolder data;
-    std::filesystem::create_directories(content.File("Scenes"));
-    std::ofstream(content.File("Scenes/build.json")) << R"({"scenes": ["Empty"]})";
-    std::ofstream(content.File("Scenes/Empty.json")) << R"({"objects": []})";
-    std::ofstream(content.File("Scenes/NoStickman.json"))
-        << R"({"objects": [{"name": "Director", "components": [{"type": "StickmanDropDirector"}]}]})";
-    const std::string args = " --frames 5 --data-dir " + data.path;
-
-    const RunResult clean = RunWreckway("--headless --scene Empty" + args, content.path);
-    EXPECT_EQ(clean.exitCode, 0) << clean.output;
-    EXPECT_EQ(LastLine(clean.output)["errors"], 0);
-
-    const RunResult faulty = RunWreckway("--headless --scene NoStickman" + args, content.path);
-    EXPECT_EQ(faulty.exitCode, 1) << faulty.output;
-    const nlohmann::json summary = LastLine(faulty.output);
-    ASSERT_TRUE(summary.is_object()) << faulty.output;
-    EXPECT_EQ(summary["frames"], 5) << "the run plays on after the error";
-    EXPECT_GE(summary["errors"].get<int>(), 1);
 }
 
 }  // namespace

@@ -39,12 +39,14 @@ inline RunResult RunCommand(const std::string& command) {
 }
 
 // Runs `wreckway arguments`, with the content read from `contentDir` when one is given, and
-// `prefix` put before the command (as "env -u DISPLAY ").
+// `prefix` put before the command (as "env -u DISPLAY "). What it logs to standard error goes to
+// the file WRECKWAY_CHILD_STDERR names, when set (the sanitizer run reads it for reports).
 inline RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "",
                              const std::string& prefix = "") {
     const std::string env =
         prefix + (contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ");
-    return RunCommand(env + std::string(WRECKWAY_BINARY) + " " + arguments + " 2>/dev/null");
+    return RunCommand(env + std::string(WRECKWAY_BINARY) + " " + arguments +
+                      " 2>>\"${WRECKWAY_CHILD_STDERR:-/dev/null}\"");
 }
 
 // Runs `wreckway arguments` with what it writes to standard error in the output too.
