@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    // Lives until the process ends, as libFuzzer gives no hook after the last input.
-    static const std::unique_ptr<fuzz::Session> session =
-        fuzz::FindTarget(WRECKWAY_FUZZ_TARGET)->open();
+    // Never closed: libFuzzer gives no hook after the last input, and closing at exit would run
+    // after the statics the session uses are gone.
+    static fuzz::Session* const session = fuzz::FindTarget(WRECKWAY_FUZZ_TARGET)->open().release();
     const std::string finding = session->Run({reinterpret_cast<const char*>(data), size});
     if (!finding.empty()) {
         std::fprintf(stderr, "finding: %s\n", finding.c_str());
