@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
 // What a level played by itself is asked to do.
@@ -8,19 +12,25 @@ struct AutoplayInputs {
     // seconds of game time; never pressed when dismountAt is negative.
     float dismountAt = -1.0f;
     float dismountProgress = 0.5f;
-    float rampHeight = -1.0f;  // the ramp height saved before the run; negative: as saved
+    float rampHeight = -1.0f;  // the ramp slider's value before the run; negative: as saved
+    // The pause button is pressed at the first frame from pauseAt seconds of game time on (once
+    // the gas was tapped), and Continue pauseFor frames later; never when pauseAt is negative.
+    float pauseAt = -1.0f;
+    int pauseFor = 0;
 };
 
 // Plays a level the way a player's fingers would: pointer presses and releases on the level's
-// own gas and dismount controls, at the centres of their rectangles on screen, handed to the
-// engine's input system. The gas is tapped once; the dismount is pressed when the arrow's swing
-// would reach the asked progress by the asked release time, and released then.
+// own gas, dismount, pause and Continue controls, at the centres of their rectangles on screen,
+// handed to the engine's input system. The gas is tapped once; the dismount is pressed when the
+// arrow's swing would reach the asked progress by the asked release time, and released then.
+// While the pause panel holds the game nothing else is touched, so a paused run plays the same
+// game frames as one without the pause.
 class Autoplay {
 public:
     // The frame in which the gas press lands; its pointer lifts two frames later.
     static constexpr long gasFrame = 11;
 
-    // Saves the ramp height, before the level's first frame reads it, as the ramp slider would.
+    // Moves the ramp slider before the level's first frame, as the player would in the editor.
     explicit Autoplay(const AutoplayInputs& inputs);
 
     // Before each frame: queues the pointer events of the coming frame. False once the run has
@@ -28,10 +38,16 @@ public:
     bool Step();
 
 private:
+    void StepPause(long frame, float now);
+    void StepDismount(float now);
+
     AutoplayInputs inputs;
+    long lastFrame = 0;    // the last frame stepped (a window paused by focus steps it again)
+    long heldFrames = 0;   // frames the pause panel held so far
+    long pauseFrame = -1;  // the frame the pause button went down in
     bool pressed = false;
     bool released = false;
-    long endFrame = -1;  // the first frame to come after the run ended
+    long endFrame = -1;  // the first played frame to come after the run ended
 };
 
 }  // namespace app

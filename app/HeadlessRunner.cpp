@@ -17,12 +17,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/Files.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
 namespace {
-
-constexpr float frameDelta = 1.0f / 60.0f;
 
 void ReportNonFinite(const nlohmann::json& value, const std::string& path) {
     if (value.is_number_float() && !std::isfinite(value.get<double>())) {
@@ -66,7 +65,38 @@ bool StartScene(engine::Engine& engine, const std::string& scene) {
     return false;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
+bool StartRun(engine::Engine& engine, const RunOptions& options) {
+    // The same seed gives the same run, in the window as headless.
+    engine::Random::InitState(options.seed);
+    if (!options.inputFile.empty() &&
+        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
+        return false;
+    }
+    return engine::SceneLoader::InstallBuildList(engine) && StartScene(engine, options.scene);
+}
+
+int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
+    for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
+        reporter->Report(summary);
+    }
+    ReportNonFinite(summary);
+    summary["frames"] = engine.GetTime().frameCount;
+    summary["game_time"] = engine.GetTime().gameTime;
+    summary["scene"] = engine.ActiveScene().Name();
+    summary["errors"] = engine::Log::ErrorCount();
+    std::fflush(stderr);
+    std::printf("%s\n", summary.dump().c_str());
+    std::fflush(stdout);
+    // What the run paid or bought must be on disk for the run to count.
+    if (const int failed = engine::Preferences::FailedSaves(); failed > 0) {
+        std::fprintf(stderr, "%d save(s) of the run's preferences failed\n", failed);
+        return 3;
+    }
+    // A run that logged an error played, but not as it should: scripts and tools must see it.
+    return engine::Log::ErrorCount() > 0 ? 1 : 0;
+}
+
+int RunHeadless(const RunOptions& options) {
     engine::Engine engine;
     // Headless runs never open a sound device: sources keep their clocks on the null backend.
     engine.SetSystem(
@@ -76,20 +106,14 @@ int RunHeadless(const HeadlessOptions& options) {
         engine::Log::Infof("Headless run: not opening {}", url);
         return true;
     });
-    engine::Random::InitState(options.seed);
-    if (!options.inputFile.empty() &&
-        !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
-        return 2;
-    }
-    if (!engine::SceneLoader::InstallBuildList(engine)) return 2;
-    if (!StartScene(engine, options.scene)) return 2;
+    if (!StartRun(engine, options)) return 2;
 
     bool screenshotTaken = false;
     std::optional<Autoplay> autoplay;
     if (options.autoplay) autoplay.emplace(options.play);
     for (int frame = 1; frame <= options.frames && !engine.QuitRequested(); ++frame) {
         if (autoplay && !autoplay->Step()) break;
-        engine.Frame(frameDelta);
+        engine.Frame(fixedFrameDelta);
         if (!options.screenshotPath.empty() && frame == options.screenshotFrame) {
             screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
         }
@@ -99,20 +123,8 @@ int RunHeadless(const HeadlessOptions& options) {
     }
 
     nlohmann::json summary = nlohmann::json::object();
-    for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
-        reporter->Report(summary);
-    }
-    ReportNonFinite(summary);
-    summary["frames"] = engine.GetTime().frameCount;
-    summary["game_time"] = engine.GetTime().gameTime;
-    summary["scene"] = engine.ActiveScene().Name();
-    summary["errors"] = engine::Log::ErrorCount();
     if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
-    std::fflush(stderr);
-    std::printf("%s\n", summary.dump().c_str());
-    std::fflush(stdout);
-    // A run that logged an error played, but not as it should: scripts and tools must see it.
-    return engine::Log::ErrorCount() > 0 ? 1 : 0;
+    return PrintSummary(engine, std::move(summary));
 }
 
 }  // namespace app

@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -47,6 +49,23 @@ private:
     std::string subject;
     std::string baseline;
 };
+
+// Registers `passes` passes of each side in turns, each pass one iteration timed in real time:
+// the machine is shared, so a busy spell slows both sides, and Pick::fastest compares the fastest
+// pass of each.
+using Side = void (*)(benchmark::State&);
+inline void RegisterPassesInTurn(int passes,
+                                 std::initializer_list<std::pair<const char*, Side>> sides) {
+    for (int pass = 0; pass < passes; ++pass) {
+        for (const auto& [name, side] : sides) {
+            benchmark::RegisterBenchmark(
+                (std::string(name) + "/pass:" + std::to_string(pass)).c_str(), side)
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
 
 // Runs every registered benchmark, then prints "<topic> ratio <x>" with
 // x = subject / (baseline × baselineScale), the runs named by their name prefixes.

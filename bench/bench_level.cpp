@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
+#include "HeadlessBench.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,6 @@
 #include "engine/io/DataFolder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -43,12 +43,6 @@ constexpr int framesAfterResults = 60;
 constexpr int maximumFrames = 3600;
 constexpr int passes = 7;
 
-// Lays out and animates like the real one but draws nothing.
-class UndrawnRenderer : public engine::Renderer {
-public:
-    void Render() override {}
-};
-
 std::filesystem::path DataDir() {
     return std::filesystem::temp_directory_path() / "wreckway-bench-level";
 }
@@ -62,7 +56,7 @@ struct Level {
         engine::Preferences::Reload();
         engine.SetSystem(
             std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
-        engine.SetSystem<engine::Renderer>(std::make_unique<UndrawnRenderer>());
+        engine.SetSystem<engine::Renderer>(std::make_unique<bench::UndrawnRenderer>());
         engine::Random::InitState(1);
         engine::SceneLoader::InstallBuildList(engine);
         engine.LoadSceneNow(1);
@@ -142,21 +136,7 @@ void BM_LevelFrames(benchmark::State& state) {
 }
 
 void BM_PhysicsAlone(benchmark::State& state) {
-    const std::vector<long>& steps = StepsPerWindow();
-    for (auto _ : state) {
-        for (int w = 0; w < WindowCount(); ++w) {
-            state.PauseTiming();
-            auto level = std::make_unique<Level>();
-            level->Play(w * windowFrames);
-            engine::PhysicsWorld& world = level->World();
-            state.ResumeTiming();
-            for (long i = 0; i < steps[static_cast<size_t>(w)]; ++i)
-                world.FixedStep(engine::Time::FixedDeltaTime());
-            state.PauseTiming();
-            level.reset();
-            state.ResumeTiming();
-        }
-    }
+    bench::StepWorldsAlone<Level>(state, StepsPerWindow(), windowFrames);
     ReportFramesPerSecond(state);
 }
 
@@ -166,16 +146,8 @@ int main(int argc, char** argv) {
     engine::DataFolder::Set(DataDir().string());
     // One iteration is the whole run on each side. The machine is shared: the sides take turns,
     // so a busy spell slows both, and the fastest pass of each is compared.
-    for (int pass = 0; pass < passes; ++pass) {
-        for (auto [name, side] : {std::pair{"BM_LevelFrames", &BM_LevelFrames},
-                                  std::pair{"BM_PhysicsAlone", &BM_PhysicsAlone}}) {
-            benchmark::RegisterBenchmark(
-                (std::string(name) + "/pass:" + std::to_string(pass)).c_str(), side)
-                ->Iterations(1)
-                ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
-        }
-    }
+    bench::RegisterPassesInTurn(
+        passes, {{"BM_LevelFrames", &BM_LevelFrames}, {"BM_PhysicsAlone", &BM_PhysicsAlone}});
     return bench::RunAndPrintRatio(argc, argv, "level", "BM_LevelFrames", "BM_PhysicsAlone",
                                    bench::Pick::fastest);
 }

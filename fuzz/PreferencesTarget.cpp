@@ -1,7 +1,7 @@
 // The saved preferences under fuzzing: an input is the prefs.json a launch finds in its data
 // folder. Whatever it holds, every value read is one the file format can hold, a save of what was
-// read reads back the same, and the bytes found are never lost: a file that could not be read is
-// kept aside.
+// read reads back the same, and the bytes found are never lost: a file that was not read whole is
+// kept aside before a save rewrites it.
 
 #include <cmath>
 #include <fstream>
@@ -12,6 +12,7 @@
 
 #include "engine/io/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PreferencesFile.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ScratchFolder.h"
 
@@ -68,15 +69,21 @@ public:
         folder.Clear();
         const std::string path = Preferences::FilePath();
         std::ofstream(path, std::ios::binary).write(input.data(), std::streamsize(input.size()));
+        const engine::PreferencesFile found = engine::PreferencesFile::Read(path);
+        // Only a file read whole, every entry used, may be rewritten without a copy kept.
+        const bool clean =
+            found.state == engine::PreferencesFile::State::readable && found.faults.empty();
         Preferences::Reload();
 
-        if (!KeptSomewhere(input)) return "the file found was neither kept nor set aside";
         const std::vector<std::string> keys = KeysOf(nlohmann::json::parse(input, nullptr, false));
         const Values read = Read(keys);
         for (const auto& [key, value] : read.floats) {
             if (!std::isfinite(value)) return "the float \"" + key + "\" reads as not finite";
         }
         if (!Preferences::Save()) return "what was read could not be saved";
+        if (!clean && !KeptSomewhere(input)) {
+            return "a file that was not read whole was rewritten without a copy kept";
+        }
         Preferences::Reload();
         if (Read(keys) != read) return "a save of what was read reads back differently";
         return {};

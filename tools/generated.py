@@ -6,6 +6,7 @@ A script calls `record(path)` for every file it writes (the path inside content/
 brought up to date when the script ends. Lines written by other scripts stay as they are.
 """
 import atexit
+import json
 import os
 import sys
 
@@ -44,6 +45,20 @@ def _flush():
         lines = sorted(set(kept) | {_entry(n, script) for n in names})
         with open(note, "w", encoding="utf-8") as f:
             f.write(HEADER + "".join(lines))
+
+
+def write_text(relative, text):
+    """Writes a file of content/ (creating its folder) and notes it."""
+    full = os.path.join(CONTENT, relative)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+    record(relative)
+
+
+def write_json(relative, document):
+    """Writes a JSON document of content/, one level of indent, and notes it."""
+    write_text(relative, json.dumps(document, indent=1) + "\n")
 
 
 atexit.register(_flush)

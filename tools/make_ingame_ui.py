@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level scene's interface templates: content/UI/InGameCanvas.json (the in-game
-interface under its window manager) and content/UI/DialogWindow.json (the modal message box).
+interface under its window manager), content/UI/DialogWindow.json (the modal message box) and
+content/UI/Ads.json (the advertising services with the built-in network's placeholder view).
 
 The layout is made for a 16:9 phone held in landscape, 1280 x 720 canvas units. The canvas
 expands to at least that in both directions, so a wider screen (up to 21:9) adds room at the
@@ -232,16 +233,25 @@ def preplay():
         id="preplay")
 
 
+def distance_readout():
+    # Top centre, clear of the pause and restart buttons and of the money: the distance made so
+    # far, read at a glance in flight.
+    return el("Distance", rect((0.5, 1), (0, -70), (300, 100)), [
+        image("Button", NAVY, sliced=True, raycast=False),
+        {"type": "DistanceReadout", "valueText": "#distanceValue"}], [
+        label("Caption", "DISTANCE", 22, SKY, rect(pos=(0, 30), size=(280, 28))),
+        label("Value", "0.0 m", 50, CREAM, rect(pos=(0, -10), size=(280, 64)),
+              id="distanceValue")])
+
+
 def edit_map():
+    # Only the ramp height changes the level; the launch distance has no slider of its own.
     return el("Edit Map", stretch(), [], [
-        el("Sliders Panel", rect((0.5, 0), (-80, 150), (780, 210)),
+        el("Sliders Panel", rect((0.5, 0), (-80, 150), (780, 120)),
            [image("Panel", CREAM, sliced=True)], [
-            label("Ramp Label", "Ramp height", 32, NAVY, rect(pos=(-250, 45), size=(240, 50)),
+            label("Ramp Label", "Ramp height", 32, NAVY, rect(pos=(-250, 0), size=(240, 50)),
                   "middle_left"),
-            slider("Ramp Height", (120, 45), "rampSlider", "OnRampHeightSliderChange"),
-            label("Distance Label", "Distance", 32, NAVY, rect(pos=(-250, -45), size=(240, 50)),
-                  "middle_left"),
-            slider("Distance", (120, -45), "distanceSlider", "OnDistanceSliderChange")]),
+            slider("Ramp Height", (120, 0), "rampSlider", "OnRampHeightSliderChange")]),
         round_button("Done", (1, 0), (-170, 170), 200, TEAL, "Check", "SwitchBackToPrePlayMode",
                      "DONE")], id="editMap", active=False)
 
@@ -272,8 +282,7 @@ def rate_me():
 
 def in_game_canvas():
     fields = {
-        "type": "InGameCanvas", "gasButton": "#gas", "distanceSlider": "#distanceSlider",
-        "rampHeightSlider": "#rampSlider", "editMapGroup": "#editMap",
+        "type": "InGameCanvas", "gasButton": "#gas", "rampHeightSlider": "#rampSlider", "editMapGroup": "#editMap",
         "preplayGroup": "#preplay", "menuGroup": "#menu", "playGroup": "#play",
         "gameEndGroup": "#gameEnd", "gameRateMe": "#rateMe",
         "vehicleVariantButton": "#vehicleVariant", "dismountButton": "#dismount",
@@ -300,7 +309,8 @@ def in_game_canvas():
         edit_map(),
         el("Play", stretch(), [], [
             round_button("Restart", (0, 1), (210, -70), 100, YELLOW, "Restart", "RestartLevel",
-                         icon_color=NAVY)], id="play", active=False),
+                         icon_color=NAVY),
+            distance_readout()], id="play", active=False),
         results_panel(),
         level_strip(),
         rate_me(),
@@ -348,6 +358,28 @@ def dialog_window():
                    id="double")], id="dialogBox")], id="dialogRoot", active=False)])
 
 
+def ads():
+    """The advertising services of the process, with the built-in network's placeholder view on
+    top of every window: a dark screen, a title, the countdown and a button that skips or closes.
+    A level or the menu places this template; the first copy lives on and later ones go."""
+    view = canvas_root("Ad Placeholder", 100, [{
+        "type": "BuiltInAdView", "root": "#adRoot", "titleText": "#adTitle",
+        "countdownText": "#adCountdown", "closeButton": "#adClose", "closeText": "#adCloseLabel",
+        "videoSeconds": 3}], [
+        el("Ad Root", stretch(), [], [
+            el("Screen", stretch(), [image(None, [0.04, 0.07, 0.13, 0.96])]),
+            icon("Video", rect(pos=(0, 70), size=(180, 180)), SKY, name="Video"),
+            label("Title", "Placeholder video", 56, CREAM, rect(pos=(0, 230), size=(900, 80)),
+                  id="adTitle"),
+            label("Countdown", "", 40, YELLOW, rect(pos=(0, -80), size=(700, 60)),
+                  id="adCountdown"),
+            button("Close", rect((1, 1), (-150, -80), (220, 88)), "Button", RED, None,
+                   children=[label("Label", "Skip", 36, CREAM, stretch(), id="adCloseLabel")],
+                   id="adClose")], id="adRoot", active=False)])
+    return {"name": "Ads", "components": [{"type": "AdsManager"}, {"type": "TimeControlAds"}],
+            "children": [view]}
+
+
 def level_button_animations():
     """A locked level stands still; one the balance covers beats its lock, inviting a tap."""
     folder = os.path.join(ROOT, "content", "Animations", "UI")
@@ -380,11 +412,25 @@ def write(name, root):
     generated.record(os.path.join(OUT, name + ".json"))
 
 
+def shop_windows():
+    """The two shops (tools/make_shops.py writes them) over the in-game interface. Their back
+    buttons reach the window manager; a level scene points them at its preview spots."""
+    back = {"Back": {"ControlBinding": {"target": "#manager"}}}
+    return ({"vehicleShop": "#vehicleShop", "outfitManager": "#outfitShop"},
+            [{"template": "UI/VehicleShop", "name": "Vehicle Shop", "id": "vehicleShop",
+              "overrides": back},
+             {"template": "UI/OutfitShop", "name": "Outfit Shop", "id": "outfitShop",
+              "overrides": back}])
+
+
 def main():
     # The window manager is the root: the shop and coins buttons reach it as "#manager".
+    shop_fields, shops = shop_windows()
     write("InGameCanvas", canvas_root("Interface", 0, [
-        {"type": "CanvasManager", "inGameCanvas": "#ingame"}], [in_game_canvas()], id="manager"))
+        dict({"type": "CanvasManager", "inGameCanvas": "#ingame"}, **shop_fields)],
+        [in_game_canvas()] + shops, id="manager"))
     write("DialogWindow", dialog_window())
+    write("Ads", ads())
     level_button_animations()
 
 

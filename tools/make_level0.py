@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes level 0 (content/Scenes/Level0.json), the stand-in main menu (MainMenu.json) and the
-level's flat vector art (content/Sprites/Level). Edit this script and run it again rather than
+"""Writes level 0 (content/Scenes/Level0.json), the build list and the level's flat vector art
+(content/Sprites/Level); tools/make_menu.py builds the main menu on top of it. Edit this script and run it again rather than
 the JSON."""
 import json
 import os
@@ -22,6 +22,9 @@ SLOPE_FOOT_X = -0.8  # the incline meets the ground at the barrier's foot
 # rider go and takes every wheel off; a line before the barrier would do that before a wheel
 # met the barrier, and the throw along the arrow would never come.
 ZONE_LINE_X = 2.0
+BARRIER_X = 0.25
+# The level's goal: fly this far past the barrier. A marker stands on the ground there.
+GOAL_DISTANCE = 18
 
 
 def write(path, text):
@@ -32,12 +35,14 @@ def write(path, text):
     generated.record(path)
 
 
-def sprite(name, width, height, body, pivot, ppu=PPU):
+def sprite(name, width, height, body, pivot, ppu=PPU, svg_scale=3):
+    """svg_scale rasterises the art finer than its pixels per unit, so it stays sharp in the close
+    shots of the throw and the landing."""
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'viewBox="0 0 {width} {height}">{body}</svg>\n')
     write(f"Sprites/Level/{name}.svg", svg)
     write(f"Sprites/Level/{name}.sprite.json",
-          json.dumps({"pivot": list(pivot), "pixelsPerUnit": ppu}) + "\n")
+          json.dumps({"pivot": list(pivot), "pixelsPerUnit": ppu, "svgScale": svg_scale}) + "\n")
 
 
 def art():
@@ -94,12 +99,95 @@ def art():
     sprite("DismountArrow", 80, 30, (
         '<path d="M0 10 L52 10 L52 0 L80 15 L52 30 L52 20 L0 20 Z" fill="#ffb703" '
         'stroke="#1d3557" stroke-width="3"/>'), (0.0, 0.5))
+    # The parallax layer's items: a soft cloud and a far blue range of mountains.
+    sprite("Cloud", 240, 90, (
+        '<g fill="#ffffff" opacity="0.9"><ellipse cx="120" cy="60" rx="110" ry="26"/>'
+        '<ellipse cx="85" cy="45" rx="50" ry="32"/><ellipse cx="150" cy="38" rx="58" ry="36"/>'
+        '</g>'), (0.5, 0.5))
+    sprite("Mountains", 600, 160, (
+        '<path d="M0 160 L70 70 L130 110 L220 20 L310 100 L380 50 L470 115 L540 60 L600 100 '
+        'L600 160 Z" fill="#8ecae6" opacity="0.8"/>'
+        '<path d="M190 52 L220 20 L250 50 L235 45 L220 55 L205 46 Z" fill="#ffffff"/>'), (0.5, 0.5))
     # The zone line: a chequered flag pole.
     sprite("ZoneFlag", 30, 120, (
         '<rect x="2" y="0" width="4" height="120" fill="#1d3557"/>'
         '<rect x="6" y="4" width="22" height="16" fill="#ffffff" stroke="#1d3557"/>'
         '<rect x="6" y="4" width="11" height="8" fill="#1d3557"/>'
         '<rect x="17" y="12" width="11" height="8" fill="#1d3557"/>'), (0.1, 0.0))
+    # The goal marker: a post with a pennant, and a stripe set into the grass at its foot.
+    sprite("GoalMarker", 40, 50, (
+        '<rect x="2" y="44" width="36" height="5" rx="2" fill="#ffb703" stroke="#1d3557" '
+        'stroke-width="1.5"/>'
+        '<rect x="18" y="3" width="4" height="42" fill="#1d3557"/>'
+        '<path d="M22 3 L38 9.5 L22 16 Z" fill="#ffb703" stroke="#1d3557" stroke-width="1.5"/>'),
+        (0.5, 0.12))
+
+
+# The shops' preview spots, left of the ramp and out of the run's sight: the garage, where the
+# vehicle shop shows its vehicle, and the dressing corner, where the outfit shop's stickman stands.
+GARAGE_X = -110.0
+DRESSING_X = -124.0
+
+
+def showroom_art():
+    sprite("Garage", 760, 440, (
+        '<rect x="20" y="60" width="720" height="380" fill="#e9d8a6" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<path d="M0 70 L380 4 L760 70 Z" fill="#ae2012" stroke="#1d3557" stroke-width="8" '
+        'stroke-linejoin="round"/>'
+        '<rect x="90" y="130" width="580" height="310" fill="#6c584c" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        + "".join(f'<line x1="94" y1="{y}" x2="666" y2="{y}" stroke="#5a4a3f" stroke-width="6"/>'
+                  for y in range(160, 300, 30)) +
+        '<rect x="300" y="80" width="160" height="36" rx="6" fill="#ffb703" stroke="#1d3557" '
+        'stroke-width="6"/>'), (0.5, 0.0), ppu=125)
+    sprite("Dressing", 300, 420, (
+        '<rect x="10" y="10" width="280" height="410" rx="10" fill="#f1faee" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<rect x="10" y="10" width="280" height="40" rx="10" fill="#e63946" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<path d="M20 50 Q60 230 30 420 L10 420 L10 50 Z M280 50 Q240 230 270 420 L290 420 '
+        'L290 50 Z" fill="#e63946" stroke="#1d3557" stroke-width="6"/>'
+        '<ellipse cx="150" cy="190" rx="70" ry="110" fill="#a8dadc" stroke="#1d3557" '
+        'stroke-width="8"/>'
+        '<path d="M110 130 Q130 110 160 105" fill="none" stroke="#ffffff" stroke-width="10" '
+        'stroke-linecap="round"/>'), (0.5, 0.0), ppu=150)
+    sprite("ShowroomFloor", 400, 60, (
+        '<rect width="400" height="60" fill="#9c6644"/>'
+        '<rect width="400" height="12" fill="#386641"/>'
+        '<rect y="12" width="400" height="4" fill="#2d5233"/>'), (0.5, 1.0), ppu=40)
+
+
+def showroom():
+    """The preview spots: a floor of their own, the garage and the dressing corner."""
+    floor = [{"name": "Art", "position": [x, 0, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Level/ShowroomFloor", "sortingOrder": -50}]}
+        for x in range(-140, -90, 10)] + [
+        {"name": "Earth", "position": [x, -1.5, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Earth", "sortingOrder": -51}]}
+        for x in range(-140, -90, 20)]
+    hills = [{"name": "Hills", "position": [x, -0.2, 6], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Level/Hills", "sortingOrder": -900}]}
+        for x in range(-140, -80, 40)]
+    return {"name": "Showroom", "children": [
+        {"name": "Floor", "layer": GROUND_LAYER, "position": [-117, -1, 0], "components": [
+            {"type": "BoxCollider", "size": [50, 2, 4], "friction": 0.8}],
+         "children": [{"name": "Tiles", "position": [117, 1, 0], "children": floor}]},
+        {"name": "Scenery", "children": hills},
+        {"name": "Garage", "position": [GARAGE_X + 0.4, 0, 2], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Garage", "sortingOrder": -60}]},
+        {"name": "Garage Spot", "id": "garageSpot", "position": [GARAGE_X, 1.0, 0]},
+        {"name": "Dressing Corner", "position": [DRESSING_X, 0, 2], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/Dressing", "sortingOrder": -60}]},
+        {"template": "Templates/Stickman/StickmanModel", "name": "Dressing Model",
+         "id": "dressingModel", "position": [DRESSING_X, 0.02, 0]}]}
+
+
+def interface():
+    """The in-game interface with its shops pointed at this level's preview spots."""
+    return {"template": "UI/InGameCanvas", "name": "Interface", "overrides": {
+        "Vehicle Shop": {"VehicleShop": {"vehicleSpawnAnchor": "#garageSpot"}},
+        "Outfit Shop": {"OutfitManager": {"previewStickman": "#dressingModel"}}}}
 
 
 def profile(x):
@@ -132,6 +220,32 @@ def ref(name):
     return "#" + name
 
 
+# The parallax layer: (sprite, starting scale, scroll factor, sorting order). The layer doubles
+# each item's scale and bounds when it starts.
+# A factor of 0.1 moves an item like the world itself (the layer scrolls at ten times the
+# camera's motion); smaller factors are farther away.
+PARALLAX_ITEMS = [("Cloud", 0.35, 0.02, -990), ("Cloud", 0.3, 0.025, -990),
+                  ("Cloud", 0.45, 0.035, -980), ("Cloud", 0.4, 0.04, -980),
+                  ("Cloud", 0.5, 0.05, -970), ("Cloud", 0.55, 0.06, -970)]
+CLOUD_SIZE = (12.0, 4.5)  # the cloud sprite's world size at scale 1
+
+
+def parallax(camera_id, prefix):
+    """The CameraParallax behaviour for the camera object and its item holder (a child of the
+    camera): the items start at random places in the view and wrap round it."""
+    items = [{"name": f"{name} {i}", "id": f"{prefix}Item{i}", "scale": [scale, scale, 1],
+              "components": [{"type": "SpriteRenderer", "sprite": f"Sprites/Level/{name}",
+                              "sortingOrder": order}]}
+             for i, (name, scale, _, order) in enumerate(PARALLAX_ITEMS)]
+    behaviour = {"type": "CameraParallax", "cam": ref(camera_id),
+                 "itemsHolder": ref(prefix + "Holder"), "scrollSpeed": 10, "items": [
+                     {"root": ref(f"{prefix}Item{i}"), "scrollFactor": factor,
+                      "clampBoxBounds": [CLOUD_SIZE[0] * scale, CLOUD_SIZE[1] * scale]}
+                     for i, (_, scale, factor, _) in enumerate(PARALLAX_ITEMS)]}
+    holder = {"name": "Parallax", "id": prefix + "Holder", "children": items}
+    return behaviour, holder
+
+
 def level0():
     hills = [{"name": "Hills", "position": [x, -0.2, 6], "scale": [1, 1, 1], "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/Level/Hills", "sortingOrder": -900}]}
@@ -157,14 +271,23 @@ def level0():
                                      "defaultSolverVelocityIterations": 2,
                                      "bounceThreshold": 2, "defaultContactOffset": 0.01},
              "isInMenu": False},
-            {"type": "LevelRunReport"}]},
+            {"type": "LevelRunReport"},
+            # The show: a shake at hard hits, a note of the money each fracture adds, the
+            # distance readout in flight and the results framing.
+            {"type": "RunFeedback", "shakeDamage": 1500, "fullShakeDamage": 6000,
+             "fractureNoteIcon": "FractureMoney", "fractureNoteOffset": [0, 1.4, 0]}]},
         {"name": "Race Statistics", "components": [
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,
              "rampBarrier": ref("barrier")}]},
         {"name": "Level0Goal", "components": [
-            {"type": "Level0GoalManager", "targetDistance": 18,
+            {"type": "Level0GoalManager", "targetDistance": GOAL_DISTANCE,
              "goal": {"goalName": "Level0Goal", "goalReward": 100,
-                      "goalDisplayName": "Fly 18 m"}}]},
+                      "goalDisplayName": f"Fly {GOAL_DISTANCE} m"}}]},
+        {"name": "Goal Marker", "position": [BARRIER_X + GOAL_DISTANCE, 0, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Level/GoalMarker", "sortingOrder": -34}],
+         "children": [{"name": "Label", "position": [0, 2.55, 0], "components": [
+             {"type": "TextMesh", "text": f"{GOAL_DISTANCE} m", "fontSize": 48,
+              "characterSize": 0.009, "color": "#1d3557", "sortingOrder": -33}]}]},
         {"name": "Map", "id": "map", "components": [
             {"type": "MapEditorManager", "vehicleSpawnPosition": ref("spawn"),
              "minVehiclePosition": ref("spawn"), "maxVehiclePosition": ref("spawn"),
@@ -191,7 +314,7 @@ def level0():
                     {"name": "Spawn Point", "id": "spawn",
                      "position": [-(SLOPE_RUN + SLOPE_TOP / 2), SLOPE_UNIT_HEIGHT * 1.05, 0]}]},
                 {"name": "Barrier", "id": "barrier", "layer": GROUND_LAYER,
-                 "position": [0.25, 0, 0], "components": [
+                 "position": [BARRIER_X, 0, 0], "components": [
                     {"type": "BoxCollider", "size": [0.5, 1, 4], "center": [0, 0.5, 0],
                      "friction": 0.6}],
                  "children": [
@@ -213,66 +336,51 @@ def level0():
          "children": [{"name": "Art", "id": "arrowArt", "active": False, "components": [
              {"type": "SpriteRenderer", "sprite": "Sprites/Level/DismountArrow",
               "sortingOrder": 200}]}]},
+        # The follow rig moves; the lens on it shakes about it at hard hits.
         {"name": "Camera", "id": "camera", "position": [-27, 12, -10], "components": [
-            {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
-            {"type": "CameraFollow", "cam": ref("camera"), "followSpeed": 7,
+            {"type": "CameraFollow", "cam": ref("lens"), "followSpeed": 7,
              "tempFollowCurve": [[0, 0], [1, 1]],
-             "states": [{"center": [-14, 7, 0], "size": 11}],
+             # The ramp editor's view: the whole ramp at its highest and the barrier, above the
+             # editor's slider panel.
+             "states": [{"center": [-12, 3.7, 0], "size": 12}],
              "defaultTransition": {"time": 0.6},
              # The opening shot of a run: a wide look ahead of the vehicle down the ramp.
              "defaultTempFollows": [{
                  "targetCamSize": 10, "offset": [5.73, 0, 0], "delayBeforeFollow": 0,
                  "inTransitionTime": 1.5, "followTime": 2, "outTransitionTime": 1}],
+             # The throw: close on the rider's chest, a little ahead of it, zooming in during
+             # the slow motion; in flight the view widens just enough to keep the ground in it,
+             # and closes again for the landing.
              "afterEnterZoneFollowSettings": {
-                 "targetCamSize": 9, "offset": [3, 2, 0], "inTransitionTime": 0.4,
-                 "followTime": 3.4e38, "outTransitionTime": 0.5}}],
-         "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
-             {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
-              "sortingOrder": -1000}]}]},
-        {"template": "UI/InGameCanvas", "name": "Interface"},
+                 "targetCamSize": 3.2, "offset": [1.8, 0.7, 0], "inTransitionTime": 0.25,
+                 "followTime": 3.4e38, "outTransitionTime": 0.5, "keepGroundInView": True},
+             "groundFraming": {"groundLayers": 1 << GROUND_LAYER, "headroom": 2.8,
+                               "groundMargin": 1.4, "maxCamSize": 13, "probeDistance": 80,
+                               "keepInside": 0.4},
+             # The results: the rested rider left of the results panel, above the level strip.
+             "resultsFraming": {"offset": [4.3, 0.6, 0], "size": 3.6,
+                                "transition": {"time": 0.8}}},
+            # After the follow, which sets the saved zoom first: the layer's items keep the size
+            # they have at that zoom. They hang under the lens, which the follow moves.
+            parallax("lens", "level")[0]],
+         "children": [{"name": "Lens", "id": "lens", "components": [
+             {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#5fa8d3"},
+             {"type": "CameraShake", "duration": 0.35, "amplitude": 0.04, "frequency": 16}],
+             "children": [{"name": "Sky", "position": [0, 0, 20], "components": [
+                 {"type": "SpriteRenderer", "sprite": "Sprites/Level/Sky",
+                  "sortingOrder": -1000}]}, parallax("lens", "level")[1]]}]},
+        showroom(),
+        interface(),
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
+        {"template": "UI/Ads", "name": "Ads"},
     ]
     return {"name": "Level0", "objects": objects}
 
 
-def main_menu():
-    rect = lambda amin, amax, pos, size: {
-        "type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5],
-        "anchoredPosition": pos, "sizeDelta": size}
-    return {"name": "MainMenu", "objects": [
-        {"name": "Camera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.27, 0.48, 0.62, 1]}]},
-        {"name": "Menu", "id": "menu", "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 100]),
-            {"type": "Canvas", "sortingOrder": 0},
-            {"type": "CanvasScaler", "referenceResolution": [1280, 720],
-             "screenMatchMode": "expand"},
-            {"type": "MainMenuPlaceholder", "levelButton": ref("level0")}],
-         "children": [
-            {"name": "Title", "components": [
-                rect([0.5, 1], [0.5, 1], [0, -150], [1100, 120]),
-                {"type": "Text", "text": "Stickman Wreckway", "font": "Fonts/Default",
-                 "fontSize": 84, "color": "#f1faee", "alignment": "middle_center",
-                 "raycastTarget": False}]},
-            {"name": "Level 0", "id": "level0", "components": [
-                rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]),
-                {"type": "Image", "imageType": "sliced", "color": "#e63946",
-                 "sprite": "Sprites/UI/Button"},
-                {"type": "Button"},
-                {"type": "ScrollButton", "levelID": 0, "levelPrice": 0,
-                 "levelName": "First blood", "levelNameText": ref("level0Name")},
-                {"type": "ControlBinding", "target": ref("menu"), "onClick": "LevelClick"}],
-             "children": [{"name": "Caption", "id": "level0Name", "components": [
-                 rect([0, 0], [1, 1], [0, 0], [0, 0]),
-                 {"type": "Text", "text": "Play", "font": "Fonts/Default", "fontSize": 48,
-                  "color": "#f1faee", "alignment": "middle_center",
-                  "raycastTarget": False}]}]}]}]}
-
-
 def main():
     art()
+    showroom_art()
     write("Scenes/Level0.json", json.dumps(level0(), indent=1) + "\n")
-    write("Scenes/MainMenu.json", json.dumps(main_menu(), indent=1) + "\n")
     write("Scenes/build.json", json.dumps({"scenes": ["MainMenu", "Level0"]}) + "\n")
 
 

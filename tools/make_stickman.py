@@ -429,8 +429,31 @@ def write(relative, document):
     generated.record(relative)
 
 
+def preview_model():
+    """The animated model alone, standing idle: the outfit shop dresses it. Its sprites draw in the
+    ragdoll's order, as the player wears the same items on the ragdoll."""
+    model = animated_model()
+
+    def physics_order(node):
+        for child in node.get("children", []):
+            if child["name"] == "Art":
+                limb = node["name"]
+                child["components"][0]["sortingOrder"] = int(ORDER[limb] / 5)
+            else:
+                physics_order(child)
+    physics_order(model)
+    return {"object": {"name": "StickmanModel", "id": "model", "components": [
+        {"type": "Animator", "controller": "Animations/Stickman/Controller"},
+        {"type": "StickmanAnimationController",
+         "animationLimbs": [f"#a_{n}" for n in MODEL_ORDER],
+         "posesHolder": {"poses": [pose_record("default", POSES["default"])]},
+         "currentAppliedPoseName": "default"}],
+        "children": [model]}}
+
+
 def main():
     write("Templates/Stickman/Stickman.json", template())
+    write("Templates/Stickman/StickmanModel.json", preview_model())
     for name, document in CLIPS.items():
         write(f"Animations/Stickman/{name}.json", document)
     write("Animations/Stickman/Controller.json", CONTROLLER)

@@ -176,12 +176,16 @@ def vehicle(spec):
     children = [{"name": "Art", "components": [
         {"type": "SpriteRenderer", "sprite": f"Sprites/Vehicles/{name}", "sortingOrder": spec["order"]}]}]
     wheels = []
-    for i, (wname, x, driven) in enumerate(spec["wheels"]):
-        radius = spec["radius"]
-        mount = (x, spec["mount"])
+    for i, wheel in enumerate(spec["wheels"]):
+        # (name, x, driven) or, for a wheel of its own size, (name, x, driven, radius, art).
+        wname, x, driven = wheel[:3]
+        radius = wheel[3] if len(wheel) > 3 else spec["radius"]
+        art = wheel[4] if len(wheel) > 4 else spec["wheelArt"]
+        # Every wheel touches the same ground: a smaller one hangs from a lower mount.
+        mount = (x, spec["mount"] - (spec["radius"] - radius))
         children.append({
             "name": f"{wname}Wheel", "id": f"wheel{i}", "layer": VEHICLE_LAYER,
-            "position": [x, spec["mount"], 0], "rotation": [0, 90, 0],
+            "position": r((x, mount[1], 0)), "rotation": [0, 90, 0],
             "components": [{"type": "WheelCollider", "radius": radius,
                             "suspensionDistance": spec["travel"],
                             "suspensionSpring": {"spring": spec["spring"], "damper": spec["damper"],
@@ -189,7 +193,7 @@ def vehicle(spec):
                             "forwardFriction": {"stiffness": spec["grip"]},
                             "sidewaysFriction": {"stiffness": 1.0}, "mass": spec["wheelMass"]}],
             "children": [{"name": "Visual", "components": [
-                {"type": "SpriteRenderer", "sprite": f"Sprites/Vehicles/{spec['wheelArt']}",
+                {"type": "SpriteRenderer", "sprite": f"Sprites/Vehicles/{art}",
                  "sortingOrder": spec["order"] + 1}]}]})
         children.append({
             "name": f"{wname}Collision", "id": f"collision{i}", "layer": VEHICLE_LAYER,
@@ -208,18 +212,25 @@ def vehicle(spec):
         {"name": "RootPosition", "id": "rootPosition"},
         {"name": "FollowRoot", "id": "followRoot", "position": r((seat[0], seat[1] + 0.4, 0))},
         {"name": "CameraTarget", "id": "cameraTarget", "position": [0.6, 0.5, 0]},
-        {"name": "Nitro", "id": "nitro", "active": False,
-         "position": r((spec["exhaust"][0], spec["exhaust"][1], 0)), "components": [flame()]},
     ]
+    nitro = spec.get("nitro", 1.2)
+    if nitro:
+        children.append({"name": "Nitro", "id": "nitro", "active": False,
+                         "position": r((spec["exhaust"][0], spec["exhaust"][1], 0)),
+                         "components": [flame()]})
     collider = spec["collider"]
     controller = {
         "type": "VehicleController", "wheels": wheels, "maxMotorTorque": spec["torque"],
         "visualWheelRotation": [0, -90, 0], "followRoot": "#followRoot", "parts": parts,
-        "rootPositionHolder": "#rootPosition", "cameraFollowTarget": "#cameraTarget",
-        "nitroModifier": 1.2, "nitroParticle": "#nitro", "volumeModifier": 0.09,
+        "rootPositionHolder": "#rootPosition", "cameraFollowTarget": "#cameraTarget"}
+    if nitro:
+        # Without a flame a vehicle never fires nitro, whatever is saved.
+        controller.update({"nitroModifier": nitro, "nitroParticle": "#nitro"})
+    controller.update({
+        "volumeModifier": 0.09,
         "minSoundVelocity": 0.1, "maxSoundVelocity": spec["topSpeed"],
         "audioSource": "#vehicle", "velocityTrackObject": "#vehicle",
-        "pitchCurve": spec["pitch"]}
+        "pitchCurve": spec["pitch"]})
     root = {"name": name, "id": "vehicle", "layer": VEHICLE_LAYER, "components": [
         {"type": "Rigidbody", "mass": spec["mass"], "angularDrag": 0.5, "constraints": FROZEN_PLANE,
          "interpolation": "interpolate", "automaticCenterOfMass": False,
@@ -375,12 +386,131 @@ def rocket():
                       ("Mast", None), ("Deck", "Deck"))]
 
 
+def tyre_art(name, radius, rim):
+    """A big knobbly tyre: the plain wheel with tread blocks around it."""
+    s = radius * PPU
+    size = int(round(2 * s + 16))
+    c = size / 2
+    blocks = "".join(
+        f'  <rect x="{c - 7:.1f}" y="{c - s - 6:.1f}" width="14" height="12" rx="2" fill="{TYRE}" '
+        f'stroke="{INK}" stroke-width="3" transform="rotate({a} {c:.1f} {c:.1f})"/>\n'
+        for a in range(0, 360, 30))
+    spokes = "".join(
+        f'  <rect x="{c - 3:.1f}" y="{c - s * 0.5:.1f}" width="6" height="{s:.1f}" '
+        f'fill="{INK}" transform="rotate({a} {c:.1f} {c:.1f})"/>\n' for a in (0, 45, 90, 135))
+    body = (blocks +
+            f'  <circle cx="{c:.1f}" cy="{c:.1f}" r="{s:.1f}" fill="{TYRE}" stroke="{INK}" '
+            f'stroke-width="4"/>\n'
+            f'  <circle cx="{c:.1f}" cy="{c:.1f}" r="{s * 0.55:.1f}" fill="{HUB}" stroke="{INK}" '
+            f'stroke-width="4"/>\n{spokes}'
+            f'  <circle cx="{c:.1f}" cy="{c:.1f}" r="{s * 0.2:.1f}" fill="{rim}" stroke="{INK}" '
+            f'stroke-width="3"/>\n')
+    write_sprite(name, size, size, body, (0.5, 0.5))
+
+
+def monster_truck():
+    # Heavy and high: big soft tyres swallow the ramp's bumps, and the mass behind the barrier
+    # throws the rider high and knocks props over. No nitro fits under that hood.
+    seat = (-0.3, 0.62)
+    o = limb_offsets("car")
+    wheel, pedal = add(seat, o["rhand"]), add(seat, o["rfoot"])
+    c = Canvas(-1.45, -0.45, 1.5, 1.85)
+    c.line((-0.9, 0.05), (-0.55, 0.42), STEEL, 12)
+    c.line((0.9, 0.05), (0.55, 0.42), STEEL, 12)
+    c.poly([(-1.3, 0.95), (1.3, 0.9), (1.35, 0.55), (1.2, 0.26), (-1.25, 0.26), (-1.35, 0.6)],
+           "#7b2cbf")
+    # The cab is a frame round an open window, so the driver shows through the tinted glass.
+    cab = [(-0.85, 0.93), (-0.7, 1.6), (0.3, 1.6), (0.5, 0.93)]
+    glass = [(-0.62, 0.98), (-0.52, 1.5), (0.22, 1.5), (0.4, 0.98)]
+    ring = " ".join(f"M{' L'.join(f'{c.x(x):.1f} {c.y(y):.1f}' for x, y in outline)} Z"
+                    for outline in (cab, glass))
+    c.items.append(f'  <path d="{ring}" fill="#7b2cbf" fill-rule="evenodd" stroke="{INK}" '
+                   f'stroke-width="4" stroke-linejoin="round"/>\n')
+    c.items.append(f'  <polygon points="{" ".join(f"{c.x(x):.1f},{c.y(y):.1f}" for x, y in glass)}" '
+                   f'fill="#bfe3f2" fill-opacity="0.3"/>\n')
+    c.poly([(-0.85, 0.95), (-0.75, 0.95), (-0.62, 1.05), (-0.85, 1.05)], SEAT)
+    c.line((wheel[0] - 0.02, wheel[1] - 0.12), (0.35, 0.95), INK, 6)
+    c.circle(wheel, 0.08, "none", INK, 7)
+    c.poly([(-1.28, 0.4), (1.26, 0.4), (1.23, 0.33), (-1.26, 0.33)], "#f2b632", INK, 3)
+    c.circle((1.28, 0.72), 0.07, "#f2b632")
+    c.write("MonsterTruck")
+    tyre_art("MonsterWheel", 0.45, "#7b2cbf")
+    vehicle({"name": "MonsterTruck", "seat": seat, "order": 20, "wheelArt": "MonsterWheel",
+             "radius": 0.45, "mount": 0.05, "travel": 0.32, "spring": 14000, "damper": 1300,
+             "grip": 1.8, "wheelMass": 18, "mass": 140, "torque": 260, "topSpeed": 16,
+             "wheels": [("Rear", -0.9, True), ("Front", 0.9, True)],
+             "collider": (0.0, 0.72, 2.5, 0.55),
+             "parts": {"Seat": seat, "SteeringWheel": wheel, "Pedals": pedal},
+             "exhaust": (-1.3, 0.6), "sound": "monster", "pitch": [[0, 0.55], [1, 1.25]],
+             "breakDelta": 0.3, "nitro": None, "riders": None})
+    return [seat_pose("monster_driver", "car", (seat[0], seat[1], None),
+                      ("SteeringWheel", "SteeringWheel"), ("Pedals", "Pedals"))]
+
+
+def dragster():
+    # Long, low and light with a big driven slick at the back: the fastest thing down the ramp,
+    # and with its nitro the one that flies farthest.
+    seat = (-0.55, 0.2)
+    o = limb_offsets("car")
+    wheel, pedal = add(seat, o["rhand"]), add(seat, o["rfoot"])
+    c = Canvas(-1.45, -0.3, 1.6, 1.0)
+    # The tub is deep enough to hold the driver's legs.
+    c.poly([(-1.2, 0.3), (-0.9, 0.36), (0.2, 0.26), (1.5, 0.06), (1.5, -0.04), (0.55, -0.1),
+            (0.3, -0.22), (-0.75, -0.22), (-1.2, -0.06)], "#f2b632")
+    c.poly([(-1.4, 0.55), (-1.05, 0.55), (-1.05, 0.62), (-1.4, 0.62)], "#e04b3a")
+    c.line((-1.22, 0.55), (-1.15, 0.3), STEEL, 8)
+    c.poly([(-0.95, 0.3), (-0.95, 0.52), (-0.85, 0.52), (-0.82, 0.3)], SEAT)
+    c.line((wheel[0] - 0.02, wheel[1] - 0.1), (0.0, 0.24), INK, 6)
+    c.circle(wheel, 0.07, "none", INK, 7)
+    c.poly([(0.35, 0.22), (1.2, 0.1), (1.2, 0.05), (0.35, 0.12)], "#e04b3a", INK, 3)
+    c.line((-0.75, 0.3), (-0.6, 0.45), STEEL, 8)
+    c.write("Dragster")
+    wheel_art("DragsterSlick", 0.36, "#f2b632")
+    wheel_art("DragsterFrontWheel", 0.17, "#f2b632")
+    vehicle({"name": "Dragster", "seat": seat, "order": 20, "wheelArt": "DragsterSlick",
+             "radius": 0.36, "mount": -0.1, "travel": 0.12, "spring": 9000, "damper": 600,
+             "grip": 1.8, "wheelMass": 7, "mass": 40, "torque": 170, "topSpeed": 24,
+             "wheels": [("Rear", -1.0, True), ("Front", 1.2, False, 0.17, "DragsterFrontWheel")],
+             "collider": (0.1, 0.1, 2.6, 0.25),
+             "parts": {"Seat": seat, "SteeringWheel": wheel, "Pedals": pedal},
+             "exhaust": (-0.68, 0.45), "sound": "dragster", "pitch": [[0, 0.8], [1, 2.1]],
+             "nitro": 1.5, "riders": None})
+    return [seat_pose("dragster_driver", "car", (seat[0], seat[1], None),
+                      ("SteeringWheel", "SteeringWheel"), ("Pedals", "Pedals"))]
+
+
+# The catalogue in shop order, which is also the order of the vehicle manager's presets: what the
+# vehicle shop shows of each (display stats are for the eye; the physics is in the templates).
+CATALOGUE = [
+    {"vehicleName": "Bike", "vehicleDisplayName": "Dirt Bike", "price": 0,
+     "speed": 58, "mass": 61, "suspension": 20, "power": 90,
+     "canUseNitro": True, "nitroPrice": 300},
+    {"vehicleName": "Car", "vehicleDisplayName": "Roadster", "price": 1500,
+     "speed": 55, "mass": 90, "suspension": 20, "power": 110,
+     "canUseNitro": True, "nitroPrice": 500},
+    {"vehicleName": "Cart", "vehicleDisplayName": "Go-Kart Duo", "price": 3000,
+     "speed": 50, "mass": 67, "suspension": 15, "power": 55,
+     "canUseNitro": True, "nitroPrice": 400},
+    {"vehicleName": "RocketBoard", "vehicleDisplayName": "Rocket Board", "price": 5000,
+     "speed": 62, "mass": 43, "suspension": 12, "power": 45,
+     "canUseNitro": True, "nitroPrice": 800},
+    {"vehicleName": "MonsterTruck", "vehicleDisplayName": "Monster Truck", "price": 8000,
+     "speed": 48, "mass": 176, "suspension": 32, "power": 260,
+     "canUseNitro": False, "nitroPrice": 0},
+    {"vehicleName": "Dragster", "vehicleDisplayName": "Dragster", "price": 12000,
+     "speed": 75, "mass": 54, "suspension": 12, "power": 170,
+     "canUseNitro": True, "nitroPrice": 1500},
+]
+
+
 def main():
     pose_sets = [
         {"vehicleName": "Bike", "poses": bike()},
         {"vehicleName": "Car", "poses": car()},
         {"vehicleName": "Cart", "poses": cart()},
         {"vehicleName": "RocketBoard", "poses": rocket()},
+        {"vehicleName": "MonsterTruck", "poses": monster_truck()},
+        {"vehicleName": "Dragster", "poses": dragster()},
     ]
     rider = {"template": "Templates/Stickman/Stickman", "name": "StickmanRider", "id": "rider",
              "overrides": {"": {"StickmanPlayer": {"autoInitialize": False}}},
@@ -406,7 +536,13 @@ def main():
              {"compositionName": "solo", "units": [unit("cart_driver")]}]},
         {"vehicleName": "RocketBoard", "vehicleTemplate": {"template": "Vehicles/RocketBoard"},
          "vehicleCompositions": [{"compositionName": "solo", "units": [unit("board_rider")]}]},
+        {"vehicleName": "MonsterTruck", "vehicleTemplate": {"template": "Vehicles/MonsterTruck"},
+         "vehicleCompositions": [{"compositionName": "solo", "units": [unit("monster_driver")]}]},
+        {"vehicleName": "Dragster", "vehicleTemplate": {"template": "Vehicles/Dragster"},
+         "vehicleCompositions": [{"compositionName": "solo",
+                                  "units": [unit("dragster_driver")]}]},
     ]
+    assert [p["vehicleName"] for p in presets] == [e["vehicleName"] for e in CATALOGUE]
     manager = {"name": "VehicleManager", "components": [
         {"type": "VehicleManager", "presets": presets,
          "stickmanPlayerTemplate": {"template": "Templates/Stickman/StickmanRider"}}]}

@@ -245,6 +245,9 @@ def main():
     write("Engines/car", engine_loop(45, [1.0, 0.7, 0.4, 0.2]))
     write("Engines/cart", engine_loop(30, [1.0, 0.3, 0.1]))
     write("Engines/rocket", engine_loop(55, [0.6, 0.5, 0.5, 0.4, 0.4, 0.3]))
+    # The monster truck's big-block rumble, the dragster's high supercharged whine.
+    write("Engines/monster", engine_loop(24, [1.0, 0.9, 0.6, 0.5, 0.3, 0.2, 0.1]))
+    write("Engines/dragster", engine_loop(95, [0.8, 0.3, 0.5, 0.2, 0.3]))
     write("background-music", music())
 
 

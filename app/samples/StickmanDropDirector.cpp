@@ -22,7 +22,7 @@ namespace {
 [[maybe_unused]] const bool optionsDeclared =
     engine::LaunchArguments::Declare({"drop-height", "Drop scenes: height of the drop, metres"}) &&
     engine::LaunchArguments::Declare(
-        {"launch-speed", "Drop scenes: every limb fired along +X at this speed, m/s"}) &&
+        {"launch-speed", "Drop and prop scenes: the speed the stickman is thrown at, m/s"}) &&
     engine::LaunchArguments::Declare(
         {"show-pose", "Drop scenes: the stickman stays animated in this pose", false}) &&
     engine::LaunchArguments::Declare(

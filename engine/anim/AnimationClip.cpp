@@ -176,7 +176,7 @@ std::optional<Json> ReadAnimationJson(const std::string& fullPath, std::string& 
     }
     try {
         return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number past a double's range
         fault = name + ": bad JSON: " + e.what();
         return std::nullopt;
     }

@@ -11,14 +11,14 @@ namespace engine {
 namespace {
 
 void ReadKey(const Json& v, Keyframe& key, ReadContext& ctx) {
-    double d[4] = {0, 0, 0, 0};
+    float d[4] = {0, 0, 0, 0};
     if (v.is_array()) {
         if (v.size() != 2 && v.size() != 4) {
             ctx.Fail("expected a key as [time, value] or [time, value, inTangent, outTangent]");
             return;
         }
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!detail::ReadNumber(v[i], d[i], ctx)) return;
+            if (!detail::ReadFloat(v[i], d[i], ctx)) return;
         }
     } else if (v.is_object()) {
         static const char* const names[4] = {"time", "value", "inTangent", "outTangent"};
@@ -29,7 +29,7 @@ void ReadKey(const Json& v, Keyframe& key, ReadContext& ctx) {
                 ctx.Fail("unknown key field \"" + it.key() + "\"");
                 return;
             }
-            if (!detail::ReadNumber(it.value(), d[name - std::begin(names)], ctx)) return;
+            if (!detail::ReadFloat(it.value(), d[name - std::begin(names)], ctx)) return;
         }
         if (!v.contains("time") || !v.contains("value")) {
             ctx.Fail("a key needs a time and a value");
@@ -39,8 +39,7 @@ void ReadKey(const Json& v, Keyframe& key, ReadContext& ctx) {
         ctx.Fail("expected a key, found " + detail::JsonTypeName(v));
         return;
     }
-    key = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]),
-           static_cast<float>(d[3])};
+    key = {d[0], d[1], d[2], d[3]};
 }
 
 void ReadKeys(const Json& v, std::vector<Keyframe>& keys, ReadContext& ctx) {

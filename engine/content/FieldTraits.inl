@@ -15,6 +15,8 @@ namespace engine {
 namespace detail {
 std::string JsonTypeName(const Json& value);
 bool ReadNumber(const Json& value, double& out, ReadContext& ctx);
+// A finite number a float can hold.
+bool ReadFloat(const Json& value, float& out, ReadContext& ctx);
 // Resolves a reference value to a template root or defers an in-file reference.
 void ReadObjectReference(const Json& value, ReadContext& ctx,
                          std::function<bool(Object*, std::string&)> assign,
@@ -49,22 +51,25 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
                 return;
             }
         }
-        double d = 0;
-        if (!detail::ReadNumber(v, d, ctx)) return;
-        if constexpr (std::is_integral_v<T>) {
-            if (d != std::floor(d)) {
-                ctx.Fail(fmt::format("expected a whole number, found {}", d));
-                return;
+        if constexpr (std::is_same_v<T, float>) {
+            detail::ReadFloat(v, out, ctx);
+        } else {
+            double d = 0;
+            if (!detail::ReadNumber(v, d, ctx)) return;
+            if constexpr (std::is_integral_v<T>) {
+                if (std::trunc(d) != d) {
+                    ctx.Fail(fmt::format("expected a whole number, found {}", d));
+                    return;
+                }
+                // The largest value plus one is a power of two, which a double holds exactly.
+                if (d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+                    d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0) {
+                    ctx.Fail(fmt::format("{} is out of range", d));
+                    return;
+                }
             }
-            // Checked before the conversion, which past T's range is undefined. Both ends are
-            // exact doubles: the lowest value, and the power of two just past the largest.
-            const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
-            if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d >= end) {
-                ctx.Fail(fmt::format("{} is out of range", d));
-                return;
-            }
+            out = static_cast<T>(d);
         }
-        out = static_cast<T>(d);
     }
     static Json Write(const T& v, WriteContext&) {
         if constexpr (std::is_floating_point_v<T>) {
@@ -128,9 +133,7 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
         }
         V result(0.0f);
         for (size_t i = 0; i < v.size(); ++i) {
-            double d = 0;
-            if (!detail::ReadNumber(v[i], d, ctx)) return;
-            result[static_cast<glm::length_t>(i)] = static_cast<float>(d);
+            if (!detail::ReadFloat(v[i], result[static_cast<glm::length_t>(i)], ctx)) return;
         }
         out = result;
     }
@@ -247,11 +250,17 @@ struct FieldTraits<std::shared_ptr<T>> {
             ctx.Fail("expected an asset path, found " + detail::JsonTypeName(v));
             return;
         }
-        out = Resources::Load<T>(v.get<std::string>());
-        if (!out)
-            ctx.Fail("missing file \"" + v.get<std::string>() + "\"");
-        else
-            AssetPaths()[out.get()] = v.get<std::string>();
+        const std::string path = v.get<std::string>();
+        out = Resources::Load<T>(path);
+        if (out) {
+            AssetPaths()[out.get()] = path;
+        } else if (const char* fault = Resources::PathFault(path)) {
+            ctx.Fail("\"" + path + "\": " + fault);
+        } else if (Resources::HasFile<T>(path)) {
+            ctx.Fail("\"" + path + "\" could not be loaded");
+        } else {
+            ctx.Fail("missing file \"" + path + "\"");
+        }
     }
     static Json Write(const std::shared_ptr<T>& v, WriteContext&) {
         if (!v) return nullptr;

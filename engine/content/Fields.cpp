@@ -1,7 +1,13 @@
 #include "engine/content/Fields.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
+#include <initializer_list>
+#include <limits>
 
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +25,10 @@ void ReadContext::Fail(const std::string& message) {
 void ReadContext::Defer(std::string reference,
                         std::function<bool(GameObject*, std::string&)> resolve) {
     deferred.push_back({std::move(reference), location, std::move(resolve)});
+}
+
+const char* PositiveNumber(float value) {
+    return value > 0.0f && std::isfinite(value) ? nullptr : "must be a positive finite number";
 }
 
 namespace detail {
@@ -57,6 +67,32 @@ bool ReadNumber(const Json& value, double& out, ReadContext& ctx) {
     return true;
 }
 
+bool ReadFloat(const Json& value, float& out, ReadContext& ctx) {
+    double d = 0;
+    if (!ReadNumber(value, d, ctx)) return false;
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.Fail(fmt::format("{} is out of range for a float", d));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+namespace {
+
+// The first key of a reference's object form that the form does not have, or null.
+const char* UnknownReferenceKey(const Json& value, std::initializer_list<const char*> keys) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }) ==
+            keys.end()) {
+            return it.key().c_str();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void ReadObjectReference(const Json& value, ReadContext& ctx,
                          std::function<bool(Object*, std::string&)> assign,
                          std::function<Object*(GameObject&, int index)> pick) {
@@ -65,21 +101,44 @@ void ReadObjectReference(const Json& value, ReadContext& ctx,
         assign(nullptr, error);
         return;
     }
-    if (value.is_object() && value.contains("$ptr")) {
-        const size_t i = value["$ptr"].get<size_t>();
-        Object* o = i < ctx.pointers.size() ? ctx.pointers[i] : nullptr;
-        if (!assign(o, error)) ctx.Fail(error);
+    static constexpr const char* expected =
+        "expected a reference (\"#id\", an object path, {\"ref\": path, \"index\": n}, "
+        "{\"template\": path} or null), found ";
+    if (!value.is_string() && !value.is_object()) {
+        ctx.Fail(expected + JsonTypeName(value));
         return;
     }
-    if (value.is_object() && value.contains("template")) {
+    const bool pointer = value.is_object() && value.contains("$ptr");
+    const bool placed = value.is_object() && value.contains("template");
+    if (value.is_object()) {
+        const char* key = pointer  ? UnknownReferenceKey(value, {"$ptr"})
+                          : placed ? UnknownReferenceKey(value, {"template"})
+                                   : UnknownReferenceKey(value, {"ref", "index"});
+        if (key != nullptr) {
+            ctx.Fail(fmt::format("unknown key \"{}\" in a reference", key));
+            return;
+        }
+    }
+    if (pointer) {
+        // Only copies of live objects point straight at objects outside the copied tree.
+        const Json& slot = value["$ptr"];
+        if (!slot.is_number_unsigned() || slot.get<std::uint64_t>() >= ctx.pointers.size()) {
+            ctx.Fail("\"$ptr\" names no object: such references belong to copies of live objects");
+            return;
+        }
+        if (!assign(ctx.pointers[slot.get<size_t>()], error)) ctx.Fail(error);
+        return;
+    }
+    if (placed) {
         if (!value["template"].is_string()) {
             ctx.Fail("a template reference names a content path");
             return;
         }
         const std::string path = value["template"].get<std::string>();
-        GameObject* root = Resources::LoadTemplate(path);
+        std::string fault;
+        GameObject* root = Resources::LoadTemplate(path, fault);
         if (root == nullptr) {
-            ctx.Fail("missing file \"" + path + "\"");
+            ctx.Fail(fault);
             return;
         }
         Object* target = pick(*root, 0);
@@ -94,16 +153,27 @@ void ReadObjectReference(const Json& value, ReadContext& ctx,
     int index = 0;
     if (value.is_string()) {
         reference = value.get<std::string>();
-    } else if (value.is_object() && value.contains("ref") && value["ref"].is_string()) {
-        reference = value["ref"].get<std::string>();
-        if (value.contains("index") && value["index"].is_number_integer()) {
-            index = value["index"].get<int>();
-        }
+    } else if (!value.contains("ref")) {
+        ctx.Fail(expected + JsonTypeName(value));
+        return;
+    } else if (!value["ref"].is_string()) {
+        ctx.Fail("\"ref\" names an object by \"#id\" or path, found " + JsonTypeName(value["ref"]));
+        return;
     } else {
-        ctx.Fail(
-            "expected a reference (\"#id\", an object path, {\"template\": path} or null), "
-            "found " +
-            JsonTypeName(value));
+        reference = value["ref"].get<std::string>();
+        if (value.contains("index")) {
+            // Which of the object's components of the field's type, counting from 0.
+            const Json& n = value["index"];
+            if (!n.is_number_integer() || n.get<std::int64_t>() < 0 ||
+                n.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+                ctx.Fail("\"index\" counts components from 0, found " + n.dump());
+                return;
+            }
+            index = n.get<int>();
+        }
+    }
+    if (reference.empty() || reference == "#") {
+        ctx.Fail("an empty reference (null means none)");
         return;
     }
     ctx.Defer(reference, [assign, pick, index](GameObject* go, std::string& err) {
@@ -113,7 +183,11 @@ void ReadObjectReference(const Json& value, ReadContext& ctx,
         }
         Object* target = pick(*go, index);
         if (target == nullptr) {
-            err = "the referenced object has no component of the field's type";
+            err = index == 0 ? "the referenced object has no component of the field's type"
+                             : fmt::format(
+                                   "the referenced object has no component {} of the "
+                                   "field's type",
+                                   index);
             return false;
         }
         return assign(target, err);
@@ -136,10 +210,10 @@ Json WriteObjectReference(const Object* target, const GameObject* owner, int ind
 }  // namespace detail
 
 void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& ctx) {
-    double d[4] = {0, 0, 0, 0};
+    float d[4] = {0, 0, 0, 0};
     if (v.is_number()) {
-        if (!detail::ReadNumber(v, d[0], ctx)) return;
-        out = Euler(0, 0, static_cast<float>(d[0]));
+        if (!detail::ReadFloat(v, d[0], ctx)) return;
+        out = Euler(0, 0, d[0]);
         return;
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
@@ -149,13 +223,12 @@ void FieldTraits<Quaternion>::Read(const Json& v, Quaternion& out, ReadContext& 
         return;
     }
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!detail::ReadNumber(v[i], d[i], ctx)) return;
+        if (!detail::ReadFloat(v[i], d[i], ctx)) return;
     }
     if (v.size() == 3) {
-        out = Euler(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
+        out = Euler(d[0], d[1], d[2]);
     } else {
-        Quaternion q(static_cast<float>(d[3]), static_cast<float>(d[0]), static_cast<float>(d[1]),
-                     static_cast<float>(d[2]));
+        Quaternion q(d[3], d[0], d[1], d[2]);
         if (glm::length(q) < 1e-6f) {
             ctx.Fail("a quaternion of length zero is not a rotation");
             return;
@@ -187,12 +260,11 @@ void FieldTraits<Color>::Read(const Json& v, Color& out, ReadContext& ctx) {
                  detail::JsonTypeName(v));
         return;
     }
-    double c[4] = {1, 1, 1, 1};
+    float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!detail::ReadNumber(v[i], c[i], ctx)) return;
+        if (!detail::ReadFloat(v[i], c[i], ctx)) return;
     }
-    out = Color(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
-                static_cast<float>(c[3]));
+    out = Color(c[0], c[1], c[2], c[3]);
 }
 
 Json FieldTraits<Color>::Write(const Color& v, WriteContext&) {

@@ -45,6 +45,9 @@ public:
     void Defer(std::string reference, std::function<bool(GameObject*, std::string&)> resolve);
     // Direct pointers used when cloning live objects (references that leave the cloned tree).
     std::vector<Object*> pointers;
+    // Content written by hand: field checks hold its values to what the engine can use. A copy of
+    // live objects carries what code set, which the code's own setters already checked.
+    bool authored = true;
 
     struct Deferred {
         std::string reference;
@@ -93,6 +96,18 @@ struct FieldInfo {
     std::function<Json(const Root&, WriteContext&)> write;
 };
 
+// Checks a field's value can be held to: null when the value passes, else what is wrong with it
+// (the same words the setters log when code passes such a value).
+const char* PositiveNumber(float value);
+template <glm::length_t N>
+const char* PositiveAxes(const glm::vec<N, float, glm::defaultp>& value) {
+    for (glm::length_t i = 0; i < N; ++i) {
+        if (PositiveNumber(value[i]) != nullptr)
+            return "every axis must be a positive finite number";
+    }
+    return nullptr;
+}
+
 // Passed to a class's Describe function, which names each content field once:
 //   static void Describe(engine::FieldBuilder<engine::Component>& f) {
 //       Base::Describe(f);
@@ -113,6 +128,25 @@ public:
             return FieldTraits<F>::Write(static_cast<const Owner&>(root).*member, ctx);
         };
         Replace(std::move(info));
+        return *this;
+    }
+    // A field whose content value must pass a check (`PositiveNumber`, or the class's own): a
+    // value that fails is refused with the check's words and the field keeps what it had.
+    template <class Owner, class F, class Check>
+    FieldBuilder& Field(const char* name, F Owner::*member, Check check) {
+        Field(name, member);
+        FieldInfo<Root>& info = Named(name);
+        info.read = [member, check](Root& root, const Json& value, ReadContext& ctx) {
+            F read = static_cast<Owner&>(root).*member;
+            const size_t faults = ctx.Faults().size();
+            FieldTraits<F>::Read(value, read, ctx);
+            if (ctx.Faults().size() != faults) return;
+            if (const char* fault = ctx.authored ? check(read) : nullptr) {
+                ctx.Fail(std::string(fault) + "; " + value.dump() + " was refused");
+                return;
+            }
+            static_cast<Owner&>(root).*member = read;
+        };
         return *this;
     }
     // A field read and written through functions (for values kept behind setters).
@@ -156,6 +190,12 @@ public:
     std::map<std::string, std::function<void(Root&, const Json&)>, std::less<>> messages;
 
 private:
+    FieldInfo<Root>& Named(const char* name) {
+        for (auto& f : fields) {
+            if (f.name == name) return f;
+        }
+        return fields.back();
+    }
     void Replace(FieldInfo<Root> info) {
         for (auto& f : fields) {
             if (f.name == info.name) {

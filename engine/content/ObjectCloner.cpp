@@ -75,7 +75,8 @@ GameObject* ObjectCloner::CloneDormant(const GameObject& original) {
     std::vector<Object*> pointers;
     Json doc = {{"object", Write(original, pointers)}};
     std::vector<GameObject*> roots;
-    if (!SceneLoader::BuildFromJson(doc, "copy of " + original.GetName(), roots, pointers) ||
+    if (!SceneLoader::BuildFromJson(doc, "copy of " + original.GetName(), roots, pointers,
+                                    SceneLoader::Origin::copy) ||
         roots.size() != 1) {
         return nullptr;
     }

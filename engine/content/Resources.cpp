@@ -1,5 +1,6 @@
 #include "engine/content/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -78,6 +79,38 @@ void Resources::RegisterErased(std::type_index type, std::vector<std::string> ex
     State().loaders[type] = {std::move(extensions), std::move(loader)};
 }
 
+const char* Resources::PathFault(std::string_view path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") {
+            return "the path climbs out of the content folder";
+        }
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+std::string Resources::FindErased(std::type_index type, std::string_view path) {
+    ResourceState& s = State();
+    auto loader = s.loaders.find(type);
+    if (loader == s.loaders.end() || PathFault(path) != nullptr) return {};
+    const std::string key = Normalize(path);
+    const std::string base = FullPath(key);
+    // The path may already carry its extension.
+    std::vector<std::string> candidates;
+    for (const auto& ext : loader->second.extensions) {
+        if (ExtensionOf(key) == ext) candidates.push_back(base);
+    }
+    for (const auto& ext : loader->second.extensions)
+        candidates.push_back(base + ext);
+    for (const auto& candidate : candidates) {
+        if (Files::Exists(candidate)) return candidate;
+    }
+    return {};
+}
+
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
     ResourceState& s = State();
     const std::string key = Normalize(path);
@@ -88,21 +121,38 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         Log::Errorf("No loader for the asset type of \"{}\"", key);
         return nullptr;
     }
-    const std::string base = FullPath(key);
-    // The path may already carry its extension.
-    std::vector<std::string> candidates;
-    for (const auto& ext : loader->second.extensions) {
-        if (ExtensionOf(key) == ext) candidates.push_back(base);
+    if (const char* fault = PathFault(key)) {
+        Log::Errorf("\"{}\": {}", key, fault);
+        return nullptr;
     }
-    for (const auto& ext : loader->second.extensions)
-        candidates.push_back(base + ext);
-    for (const auto& candidate : candidates) {
-        if (!Files::Exists(candidate)) continue;
-        std::shared_ptr<void> asset = loader->second.load(candidate);
-        if (asset) s.cache[{type, key}] = asset;
-        return asset;
+    const std::string file = FindErased(type, key);
+    if (file.empty()) return nullptr;
+    std::shared_ptr<void> asset = loader->second.load(file);
+    if (asset) s.cache[{type, key}] = asset;
+    return asset;
+}
+
+bool Resources::HasLoaderFor(std::string_view extension) {
+    for (const auto& [type, entry] : State().loaders) {
+        for (const auto& ext : entry.extensions) {
+            if (ext == extension) return true;
+        }
     }
-    return nullptr;
+    return false;
+}
+
+bool Resources::LoadWithEveryLoader(std::string_view path) {
+    const std::string key = Normalize(path);
+    const std::string extension = ExtensionOf(key);
+    bool loaded = true;
+    for (const auto& [type, entry] : State().loaders) {
+        if (std::find(entry.extensions.begin(), entry.extensions.end(), extension) ==
+            entry.extensions.end()) {
+            continue;
+        }
+        if (LoadErased(type, key) == nullptr) loaded = false;
+    }
+    return loaded;
 }
 
 std::vector<std::string> Resources::ListErased(std::type_index type, std::string_view folder) {
@@ -133,14 +183,22 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type
 }
 
 GameObject* Resources::LoadTemplate(std::string_view path) {
+    std::string fault;
+    return LoadTemplate(path, fault);
+}
+
+GameObject* Resources::LoadTemplate(std::string_view path, std::string& fault) {
     Engine* engine = Engine::CurrentOrNull();
-    if (engine == nullptr) return nullptr;
+    if (engine == nullptr) {
+        fault = "templates load only while an engine runs";
+        return nullptr;
+    }
     std::string key = Normalize(path);
     if (ExtensionOf(key) == ".json") key = StripExtension(key);
     auto& cache = engine->GetSystem<TemplateCache>().templates;
     auto it = cache.find(key);
     if (it != cache.end() && it->second) return it->second.Get();
-    GameObject* root = SceneLoader::BuildTemplate(key + ".json");
+    GameObject* root = SceneLoader::BuildTemplate(key + ".json", fault);
     if (root != nullptr) cache[key] = Ref<GameObject>(root);
     return root;
 }

@@ -33,6 +33,11 @@ public:
     static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
     }
+    // Whether a file of a registered extension is there for the path (whether it loads or not).
+    template <class T>
+    static bool HasFile(std::string_view path) {
+        return !FindErased(std::type_index(typeid(T)), path).empty();
+    }
     // Every asset of the type directly inside a folder, sorted by file name.
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
@@ -50,12 +55,23 @@ public:
 
     // A template by path ("Templates/Stickman" reads content/Templates/Stickman.json), or null.
     static GameObject* LoadTemplate(std::string_view path);
+    // The same; on failure `fault` says why, as the content that named the template reports it
+    // ("missing file \"Templates/Ball\"", "template \"Templates/Ball\" is broken: ...").
+    static GameObject* LoadTemplate(std::string_view path, std::string& fault);
     static std::vector<GameObject*> LoadAllTemplates(std::string_view folder);
 
     // The content folder: WRECKWAY_CONTENT, or the source tree's content/ folder.
     static const std::string& ContentRoot();
     static void SetContentRoot(std::string root);
     static std::string FullPath(std::string_view path);
+    // Why a content path cannot be used (it climbs out of the content folder with ".."), or null.
+    static const char* PathFault(std::string_view path);
+    // Loads a file (a content path with its extension) with every loader registered for its
+    // extension; false when one of them fails (the loader logs why). Checks content files that
+    // nothing may name until the game runs, such as sounds.
+    static bool LoadWithEveryLoader(std::string_view path);
+    // Whether some loader reads files with this extension (".png").
+    static bool HasLoaderFor(std::string_view extension);
     // Forgets cached assets (templates stay with their engine).
     static void ClearCache();
 
@@ -64,6 +80,8 @@ private:
     static void RegisterErased(std::type_index type, std::vector<std::string> extensions,
                                ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
+    // The file an asset of the type would be loaded from, or empty.
+    static std::string FindErased(std::type_index type, std::string_view path);
     static std::vector<std::shared_ptr<void>> LoadAllErased(std::type_index type,
                                                             std::string_view folder);
     static std::vector<std::string> ListErased(std::type_index type, std::string_view folder);

@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -14,12 +15,40 @@ namespace {
 
 std::string lastFault;
 
+// Objects nest through children and placed templates; a file that nests deeper than any real
+// content is refused before the building recursion could run out of stack.
+constexpr int maxObjectDepth = 128;
+constexpr size_t maxTemplateDepth = 16;
+int objectDepth = 0;
+// The template files being built, outermost first: a template that places itself, directly or
+// through others, is a cycle.
+std::vector<std::string> templatesInProgress;
+
+// Counts one level of nesting for as long as it lives.
+class Nesting {
+public:
+    explicit Nesting(int& level) : depth(level) { ++depth; }
+    ~Nesting() { --depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    int& depth;
+};
+
 // Builds the objects of one content file into the template store.
 class FileBuilder {
 public:
     explicit FileBuilder(ReadContext& context) : ctx(context) {}
 
     GameObject* Build(const Json& node, Transform* parent, const std::string& parentPath) {
+        const Nesting nesting(objectDepth);
+        if (objectDepth > maxObjectDepth) {
+            ctx.location.objectPath = parentPath;
+            ctx.location.field = "children";
+            ctx.Fail(fmt::format("objects nest deeper than {} levels", maxObjectDepth));
+            return nullptr;
+        }
         if (!node.is_object()) {
             ctx.location.objectPath = parentPath;
             ctx.location.field.clear();
@@ -81,11 +110,11 @@ private:
             return nullptr;
         }
         const std::string templatePath = node["template"].get<std::string>();
-        GameObject* source = Resources::LoadTemplate(templatePath);
+        std::string fault;
+        GameObject* source = Resources::LoadTemplate(templatePath, fault);
         if (source == nullptr) {
             ctx.location.field = "template";
-            ctx.Fail("missing file \"" + templatePath +
-                     "\" (or it is broken: " + SceneLoader::LastFault() + ")");
+            ctx.Fail(fault);
             return nullptr;
         }
         GameObject* clone = ObjectCloner::CloneDormant(*source);
@@ -138,7 +167,13 @@ private:
             } else {
                 FieldTraits<Vector3>::Read(value, s, ctx);
             }
-            t.SetLocalScale(s);
+            // A zero or mirrored scale collapses or turns inside out the colliders it carries
+            // (sprites mirror with their flip flags). Copies carry what code or a clip set.
+            if (const char* fault = ctx.authored ? PositiveAxes(s) : nullptr) {
+                ctx.Fail(fmt::format("{}; {} was refused", fault, value.dump()));
+            } else {
+                t.SetLocalScale(s);
+            }
         } else if (key == "components") {
             ReadComponents(object, value, path);
         } else if (key == "children") {
@@ -267,27 +302,78 @@ bool Finish(ReadContext& ctx, FileBuilder& builder, std::vector<GameObject*>& ro
     return false;
 }
 
-std::optional<Json> ParseFile(const std::string& contentPath, ReadContext& ctx) {
-    const std::string full = Resources::FullPath(contentPath);
-    auto text = Files::Read(full);
-    if (!text) {
-        ctx.Fail("missing file");
+// Logs the file's first fault as the last one.
+void Report(const ReadContext& ctx) {
+    lastFault = ctx.Faults().front();
+    Log::Error(lastFault);
+}
+
+// What kept a file's JSON from being read.
+enum class FileFault { none, missing, unreadable, malformed };
+
+// The file's JSON, or nothing with the fault in `ctx` and its kind in `kind`.
+std::optional<Json> ParseFile(const std::string& contentPath, ReadContext& ctx, FileFault& kind) {
+    kind = FileFault::unreadable;
+    if (const char* fault = Resources::PathFault(contentPath)) {
+        ctx.Fail(fault);
         return std::nullopt;
     }
+    const std::string full = Resources::FullPath(contentPath);
+    std::string fault;
+    auto text = Files::Read(full, fault);
+    if (!text) {
+        if (fault == "missing file") kind = FileFault::missing;
+        ctx.Fail(fault);
+        return std::nullopt;
+    }
+    kind = FileFault::malformed;
     Json doc = Json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         // nlohmann's non-throwing parse gives no position: parse again for the message.
         try {
             Json again = Json::parse(*text);
             (void)again;
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number past a double's range
             ctx.Fail(std::string("bad JSON: ") + e.what());
             return std::nullopt;
         }
         ctx.Fail("bad JSON");
         return std::nullopt;
     }
+    kind = FileFault::none;
     return doc;
+}
+
+std::optional<Json> ParseFile(const std::string& contentPath, ReadContext& ctx) {
+    FileFault kind = FileFault::none;
+    return ParseFile(contentPath, ctx, kind);
+}
+
+// Keeps a template on the stack of those being built while it is.
+class TemplateInProgress {
+public:
+    explicit TemplateInProgress(std::string name) {
+        templatesInProgress.push_back(std::move(name));
+    }
+    ~TemplateInProgress() { templatesInProgress.pop_back(); }
+    TemplateInProgress(const TemplateInProgress&) = delete;
+    TemplateInProgress& operator=(const TemplateInProgress&) = delete;
+};
+
+// Why a template cannot be built now (it is already being built further out, or templates nest
+// too deep), or empty.
+std::string NestingFault(const std::string& name) {
+    auto first = std::find(templatesInProgress.begin(), templatesInProgress.end(), name);
+    if (first != templatesInProgress.end()) {
+        std::string cycle = "template cycle: ";
+        for (auto it = first; it != templatesInProgress.end(); ++it)
+            cycle += *it + " -> ";
+        return cycle + name;
+    }
+    if (templatesInProgress.size() >= maxTemplateDepth) {
+        return fmt::format("templates nest deeper than {} levels", maxTemplateDepth);
+    }
+    return {};
 }
 
 }  // namespace
@@ -298,9 +384,10 @@ const std::string& SceneLoader::LastFault() {
 
 bool SceneLoader::BuildFromJson(const Json& document, const std::string& file,
                                 std::vector<GameObject*>& roots,
-                                const std::vector<Object*>& pointers) {
+                                const std::vector<Object*>& pointers, Origin origin) {
     ReadContext ctx(file);
     ctx.pointers = pointers;
+    ctx.authored = origin == Origin::content;
     FileBuilder builder(ctx);
     roots.clear();
     if (!document.is_object()) {
@@ -344,37 +431,55 @@ bool SceneLoader::BuildScene(const std::string& contentPath, std::vector<GameObj
     ReadContext ctx(contentPath);
     auto doc = ParseFile(contentPath, ctx);
     if (!doc) {
-        lastFault = ctx.Faults().front();
-        Log::Error(lastFault);
+        Report(ctx);
         return false;
     }
     return BuildFromJson(*doc, contentPath, roots);
 }
 
-GameObject* SceneLoader::BuildTemplate(const std::string& contentPath) {
+GameObject* SceneLoader::BuildTemplate(const std::string& contentPath, std::string& fault) {
+    const std::string name = contentPath.ends_with(".json")
+                                 ? contentPath.substr(0, contentPath.size() - 5)
+                                 : contentPath;
+    fault = NestingFault(name);
+    if (!fault.empty()) return nullptr;  // whoever placed it reports where
+    const TemplateInProgress building(name);
     ReadContext ctx(contentPath);
-    auto doc = ParseFile(contentPath, ctx);
-    if (!doc) {
-        lastFault = ctx.Faults().front();
-        Log::Error(lastFault);
-        return nullptr;
-    }
-    if (!doc->is_object() || !doc->contains("object")) {
+    FileFault kind = FileFault::none;
+    auto doc = ParseFile(contentPath, ctx, kind);
+    if (doc && (!doc->is_object() || !doc->contains("object"))) {
         ctx.Fail("a template holds one {\"object\": {...}}");
-        lastFault = ctx.Faults().front();
-        Log::Error(lastFault);
+        kind = FileFault::malformed;
+        doc.reset();
+    }
+    if (!doc) {
+        Report(ctx);
+        switch (kind) {
+            case FileFault::missing:
+                fault = "missing file \"" + name + "\"";
+                break;
+            case FileFault::unreadable:
+                fault = "template \"" + name + "\" cannot be read: " + lastFault;
+                break;
+            default:
+                fault = "template \"" + name + "\" is broken: " + lastFault;
+        }
         return nullptr;
     }
     std::vector<GameObject*> roots;
-    if (!BuildFromJson(*doc, contentPath, roots) || roots.size() != 1) return nullptr;
+    if (!BuildFromJson(*doc, contentPath, roots) || roots.size() != 1) {
+        fault = "template \"" + name + "\" is broken: " + lastFault;
+        return nullptr;
+    }
     return roots.front();
 }
 
 bool SceneLoader::InstallBuildList(Engine& engine) {
     const std::string listPath = "Scenes/build.json";
-    auto text = Files::Read(Resources::FullPath(listPath));
+    std::string fault;
+    auto text = Files::Read(Resources::FullPath(listPath), fault);
     if (!text) {
-        Log::Errorf("{}: missing file", listPath);
+        Log::Errorf("{}: {}", listPath, fault);
         return false;
     }
     Json doc = Json::parse(*text, nullptr, false);
@@ -384,12 +489,18 @@ bool SceneLoader::InstallBuildList(Engine& engine) {
         return false;
     }
     std::vector<SceneEntry> entries;
-    for (const auto& name : doc["scenes"]) {
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const Json& name = doc["scenes"][i];
         if (!name.is_string()) {
-            Log::Errorf("{}: scenes: every entry is a scene name", listPath);
+            Log::Errorf("{}: scenes[{}]: every entry is a scene name", listPath, i);
             return false;
         }
-        entries.push_back({name.get<std::string>(), "Scenes/" + name.get<std::string>() + ".json"});
+        const std::string path = "Scenes/" + name.get<std::string>() + ".json";
+        if (const char* pathFault = Resources::PathFault(path)) {
+            Log::Errorf("{}: scenes[{}]: {}", listPath, i, pathFault);
+            return false;
+        }
+        entries.push_back({name.get<std::string>(), path});
     }
     engine.SetBuildList(std::move(entries));
     engine.SetSceneBuilder([](const SceneEntry& entry, std::vector<GameObject*>& roots) {
@@ -398,43 +509,81 @@ bool SceneLoader::InstallBuildList(Engine& engine) {
     return true;
 }
 
-std::string SceneLoader::CheckAllContent() {
+std::vector<std::string> SceneLoader::CheckAllContent() {
     namespace fs = std::filesystem;
-    const std::string root = Resources::ContentRoot();
+    // Every error logged while loading is a fault, whoever logs it (a sound that does not decode
+    // is reported by its loader); each is reported once.
+    LogCapture log;
+    std::vector<std::string> faults;
+    // An asset's loader may not name the file it was given: its lines are put after the file.
+    auto collect = [&](const std::string& file = {}) {
+        for (const LogEntry& entry : log.Entries()) {
+            if (entry.level != LogLevel::error) continue;
+            std::string fault = file.empty() ? entry.text : file + ": " + entry.text;
+            if (std::find(faults.begin(), faults.end(), fault) == faults.end()) {
+                faults.push_back(std::move(fault));
+            }
+        }
+        log.Clear();
+    };
+    Engine engine;
+    if (!InstallBuildList(engine)) {
+        collect();
+        return faults;
+    }
+    // The scenes of the build list, in order, then every other scene, template and asset file.
+    std::vector<std::string> scenes;
+    for (const auto& entry : engine.BuildList())
+        scenes.push_back(entry.path);
     std::vector<std::string> files;
+    const std::string root = Resources::ContentRoot();
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".json") {
-            files.push_back(fs::relative(it->path(), root).generic_string());
-        }
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError)) continue;
+        const std::string file = fs::relative(it->path(), root).generic_string();
+        if (std::find(scenes.begin(), scenes.end(), file) == scenes.end()) files.push_back(file);
     }
     std::sort(files.begin(), files.end());
-    Engine engine;
-    if (!InstallBuildList(engine)) return "Scenes/build.json: the build list is missing or broken";
-    for (const auto& entry : engine.BuildList()) {
-        if (!Files::Exists(Resources::FullPath(entry.path))) {
-            return entry.path + ": missing file (named in Scenes/build.json)";
+    auto buildAndDrop = [&engine](const Json& doc, const std::string& file) {
+        std::vector<GameObject*> built;
+        if (BuildFromJson(doc, file, built)) {
+            for (GameObject* r : built)
+                engine.DestroyNow(*r);
+        }
+    };
+    for (const std::string& file : scenes) {
+        ReadContext ctx(file);
+        if (auto doc = ParseFile(file, ctx)) {
+            buildAndDrop(*doc, file);
+        } else {
+            Report(ctx);
         }
     }
-    for (const auto& file : files) {
+    for (const std::string& file : files) {
+        const fs::path path(file);
+        if (path.extension() != ".json") {
+            if (Resources::HasLoaderFor(path.extension().string())) {
+                collect();
+                Resources::LoadWithEveryLoader(file);
+                collect(file);
+            }
+            continue;
+        }
         ReadContext ctx(file);
         auto doc = ParseFile(file, ctx);
-        if (!doc) return ctx.Faults().front();
-        if (!doc->is_object()) continue;
-        std::vector<GameObject*> roots;
-        if (doc->contains("objects")) {
-            if (!BuildFromJson(*doc, file, roots)) return lastFault;
-        } else if (doc->contains("object")) {
-            if (Resources::LoadTemplate(file) == nullptr) return lastFault;
-            continue;
-        } else {
-            continue;  // other content (clips, controllers) is read by its own loader
+        if (!doc) {
+            Report(ctx);
+        } else if (doc->is_object() && doc->contains("objects")) {
+            buildAndDrop(*doc, file);
+        } else if (doc->is_object() && doc->contains("object")) {
+            Resources::LoadTemplate(file);
         }
-        for (GameObject* r : roots)
-            engine.DestroyNow(*r);
+        // Other JSON (clips, controllers) is read by its own loader when a scene names it.
     }
-    return {};
+    collect();
+    return faults;
 }
 
 }  // namespace engine

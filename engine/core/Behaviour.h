@@ -66,6 +66,9 @@ private:
     bool startCalled = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued = false;
+    // Where the engine lists it: among all behaviours, then in the update, late-update and
+    // fixed-update lists. A slot whose entry is another behaviour is stale (it left that list).
+    std::size_t listSlots[4] = {noSlot, noSlot, noSlot, noSlot};
 };
 
 }  // namespace engine

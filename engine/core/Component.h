@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject = nullptr;
+    // Where the engine lists it, so that forgetting it costs no search (none: not listed).
+    std::size_t engineSlot = noSlot;
+
+protected:
+    static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

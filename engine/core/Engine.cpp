@@ -100,10 +100,16 @@ std::vector<Behaviour*>& Engine::HookList(unsigned char hook) {
 }
 
 void Engine::ListBehaviour(Behaviour& b) {
-    behaviours.push_back(&b);
-    updateList.push_back(&b);
-    lateUpdateList.push_back(&b);
-    fixedUpdateList.push_back(&b);
+    const auto lists = BehaviourLists();
+    for (size_t k = 0; k < lists.size(); ++k) {
+        b.listSlots[k] = lists[k]->size();
+        lists[k]->push_back(&b);
+    }
+}
+
+void Engine::ListComponent(Component& component) {
+    component.engineSlot = components.size();
+    components.push_back(&component);
 }
 
 template <class F>
@@ -123,15 +129,28 @@ void Engine::Frame(float unscaledDelta) {
     ++time.frameCount;
     time.unscaledDeltaTime = unscaledDelta;
     time.realTime += unscaledDelta;
-    time.deltaTime = std::min(unscaledDelta, TimeState::maximumDelta) * time.timeScale;
+    // A held clock lets the frame run for the interface without moving the game on.
+    time.deltaTime =
+        time.held ? 0.0f : std::min(unscaledDelta, TimeState::maximumDelta) * time.timeScale;
     time.gameTime += time.deltaTime;
+    if (!time.held) time.playTime += unscaledDelta;
 
     RunFixedSteps();
     RunStarts();
-    ForEachRunning(Behaviour::hook_update, [](Behaviour& b) { b.Update(); });
+    // While the clock is held only the interface's behaviours have frames: the game's own read
+    // what the last frame left and would act on it again, so a paused game would not stand still.
+    const bool held = time.held;
+    const auto running = [held](const Behaviour& b) {
+        return !held || b.GetGameObject().IsInterfaceElement();
+    };
+    ForEachRunning(Behaviour::hook_update, [&](Behaviour& b) {
+        if (running(b)) b.Update();
+    });
     routines->StepFrame(time.gameTime, time.realTime);
     ForEachSystem([&](EngineSystem& s) { s.Animate(time.deltaTime); });
-    ForEachRunning(Behaviour::hook_late_update, [](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunning(Behaviour::hook_late_update, [&](Behaviour& b) {
+        if (running(b)) b.LateUpdate();
+    });
     ForEachSystem([&](EngineSystem& s) { s.Render(); });
     routines->StepEndOfFrame();
     ProcessDestroyQueue();
@@ -213,14 +232,14 @@ GameObject* Engine::CreateObject(std::string name, Scene& scene) {
     raw->scene = &scene;
     scene.roots.push_back(raw);
     if (!scene.IsTemplateStore()) {
-        components.push_back(raw->transform);
+        ListComponent(*raw->transform);
         NoteTreeChanged();
     }
     return raw;
 }
 
 void Engine::OnAttached(Component& component) {
-    components.push_back(&component);
+    ListComponent(component);
     NoteTreeChanged();
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (behaviour == nullptr) return;
@@ -240,7 +259,7 @@ void Engine::RegisterTree(GameObject& object) {
     NoteTreeChanged();
     PreOrder(object, [this](GameObject& go) {
         for (auto& c : go.components) {
-            components.push_back(c.get());
+            ListComponent(*c);
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
         }
     });
@@ -331,14 +350,22 @@ void Engine::ProcessDestroyQueue() {
     }
 }
 
+// The slots make this constant time: a scene of many objects is torn down in time linear in them.
 void Engine::ForgetComponent(Component& component) {
     NoteTreeChanged();
-    auto it = std::find(components.begin(), components.end(), &component);
-    if (it != components.end()) *it = nullptr;
+    if (component.engineSlot < components.size() &&
+        components[component.engineSlot] == &component) {
+        components[component.engineSlot] = nullptr;
+    }
+    component.engineSlot = Component::noSlot;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        for (auto* list : {&behaviours, &updateList, &lateUpdateList, &fixedUpdateList}) {
-            auto bt = std::find(list->begin(), list->end(), b);
-            if (bt != list->end()) *bt = nullptr;
+        const auto lists = BehaviourLists();
+        for (size_t k = 0; k < lists.size(); ++k) {
+            std::vector<Behaviour*>& list = *lists[k];
+            if (b->listSlots[k] < list.size() && list[b->listSlots[k]] == b) {
+                list[b->listSlots[k]] = nullptr;
+            }
+            b->listSlots[k] = Component::noSlot;
         }
         routines->StopAll(b);
     }
@@ -419,9 +446,23 @@ void Engine::DestroyTree(GameObject& root) {
 void Engine::Compact() {
     if (!needsCompact) return;
     needsCompact = false;
-    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
-    for (auto* list : {&behaviours, &updateList, &lateUpdateList, &fixedUpdateList}) {
-        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    size_t kept = 0;
+    for (Component* c : components) {
+        if (c == nullptr) continue;
+        c->engineSlot = kept;
+        components[kept++] = c;
+    }
+    components.resize(kept);
+    const auto lists = BehaviourLists();
+    for (size_t k = 0; k < lists.size(); ++k) {
+        std::vector<Behaviour*>& list = *lists[k];
+        kept = 0;
+        for (Behaviour* b : list) {
+            if (b == nullptr) continue;
+            b->listSlots[k] = kept;
+            list[kept++] = b;
+        }
+        list.resize(kept);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -192,6 +193,11 @@ private:
     void SwapScene(const std::string& name, int buildIndex, std::vector<GameObject*> roots);
     void Compact();
     void DestroyTree(GameObject& object);
+    void ListComponent(Component& component);
+    // The lists every behaviour is on, in the order of Behaviour::listSlots.
+    std::array<std::vector<Behaviour*>*, 4> BehaviourLists() {
+        return {&behaviours, &updateList, &lateUpdateList, &fixedUpdateList};
+    }
     void ForgetComponent(Component& component);
     void RegisterTree(GameObject& object);
 

@@ -34,6 +34,10 @@ public:
     const Transform& GetTransform() const { return *transform; }
 
     bool ActiveSelf() const { return activeSelf; }
+    // An element of the interface (it has a RectTransform, which marks it): its behaviours keep
+    // their per-frame hooks while the game clock is held (Time::HoldGameClock).
+    bool IsInterfaceElement() const { return interfaceElement; }
+    void MarkInterfaceElement() { interfaceElement = true; }
     bool ActiveInHierarchy() const;
     void SetActive(bool value);
 
@@ -132,6 +136,7 @@ private:
     std::string tag = "Untagged";
     int layer = 0;
     bool activeSelf = true;
+    bool interfaceElement = false;
     Scene* scene = nullptr;  // set on roots only
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;

@@ -57,6 +57,10 @@ float LaunchArguments::GetFloat(std::string_view name, float fallback) {
 }
 
 bool LaunchArguments::Declare(LaunchOption option) {
+    // Scenes that share an option declare it each.
+    for (const LaunchOption& declared : DeclaredOptions()) {
+        if (declared.name == option.name) return true;
+    }
     DeclaredOptions().push_back(std::move(option));
     return true;
 }

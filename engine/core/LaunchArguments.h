@@ -25,7 +25,8 @@ public:
     static float GetFloat(std::string_view name, float fallback);
 
     // Declares an option a scene reads (at static initialisation, beside the scene's behaviour);
-    // the command line refuses every option nobody declared. Returns true.
+    // the command line refuses every option nobody declared. A name declared again is kept as it
+    // was first declared. Returns true.
     static bool Declare(LaunchOption option);
     static const std::vector<LaunchOption>& Declared();
 };

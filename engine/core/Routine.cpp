@@ -82,6 +82,8 @@ void RoutineRunner::Clear() {
         t.handle = {};
     }
     tasks.clear();
+    slots.clear();
+    owned.clear();
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine, Behaviour* owner) {
@@ -91,24 +93,26 @@ RoutineHandle RoutineRunner::Start(Routine routine, Behaviour* owner) {
     task.handle = routine.Release();
     task.owner = owner;
     task.hasOwner = owner != nullptr;
-    if (owner) task.ownerRef.Reset(owner);
+    if (owner) {
+        task.ownerRef.Reset(owner);
+        owned[owner].push_back(task.id);
+    }
     const std::uint64_t id = task.id;
+    slots[id] = tasks.size();
     tasks.push_back(std::move(task));
     Resume(id);
     return RoutineHandle(id);
 }
 
 RoutineRunner::Task* RoutineRunner::Find(std::uint64_t id) {
-    for (Task& t : tasks) {
-        if (t.id == id && !t.finished) return &t;
-    }
-    return nullptr;
+    Task* task = FindAny(id);
+    return task != nullptr && !task->finished ? task : nullptr;
 }
 const RoutineRunner::Task* RoutineRunner::Find(std::uint64_t id) const {
-    for (const Task& t : tasks) {
-        if (t.id == id && !t.finished) return &t;
-    }
-    return nullptr;
+    const auto slot = slots.find(id);
+    if (slot == slots.end()) return nullptr;
+    const Task& task = tasks[slot->second];
+    return task.finished ? nullptr : &task;
 }
 
 bool RoutineRunner::IsRunning(std::uint64_t id) const {
@@ -121,10 +125,8 @@ int RoutineRunner::Count() const {
 }
 
 RoutineRunner::Task* RoutineRunner::FindAny(std::uint64_t id) {
-    for (Task& t : tasks) {
-        if (t.id == id) return &t;
-    }
-    return nullptr;
+    const auto slot = slots.find(id);
+    return slot == slots.end() ? nullptr : &tasks[slot->second];
 }
 
 void RoutineRunner::Resume(std::uint64_t id) {
@@ -159,8 +161,18 @@ void RoutineRunner::Resume(std::uint64_t id) {
     }
 }
 
-void RoutineRunner::Finish(Task& task) {
+void RoutineRunner::MarkFinished(Task& task) {
+    if (task.finished) return;
     task.finished = true;
+    if (!task.hasOwner) return;
+    auto list = owned.find(task.owner);
+    if (list == owned.end()) return;
+    std::erase(list->second, task.id);
+    if (list->second.empty()) owned.erase(list);
+}
+
+void RoutineRunner::Finish(Task& task) {
+    MarkFinished(task);
     if (task.handle) task.handle.destroy();
     task.handle = {};
     const std::uint64_t parent = task.parent;
@@ -182,7 +194,7 @@ void RoutineRunner::Stop(RoutineHandle handle) {
     Task* task = Find(handle.Id());
     if (task == nullptr) return;
     task->parent = 0;  // a stopped routine does not wake whoever waits on it
-    task->finished = true;
+    MarkFinished(*task);
     Handle h = task->handle;
     const std::uint64_t id = task->id;
     if (task->running) {
@@ -211,10 +223,9 @@ void RoutineRunner::Stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::StopAll(const Behaviour* owner) {
-    std::vector<std::uint64_t> ids;
-    for (const Task& t : tasks) {
-        if (!t.finished && t.hasOwner && t.owner == owner) ids.push_back(t.id);
-    }
+    const auto list = owned.find(owner);
+    if (list == owned.end()) return;
+    const std::vector<std::uint64_t> ids = list->second;  // each stop takes itself off the list
     for (auto id : ids)
         Stop(RoutineHandle(id));
 }
@@ -280,9 +291,14 @@ void RoutineRunner::StepFixed() {
 }
 
 void RoutineRunner::Sweep() {
+    const size_t before = tasks.size();
     tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
                                [](const Task& t) { return t.finished && !t.running; }),
                 tasks.end());
+    if (tasks.size() == before) return;
+    slots.clear();
+    for (size_t i = 0; i < tasks.size(); ++i)
+        slots[tasks[i].id] = i;
 }
 
 }  // namespace engine

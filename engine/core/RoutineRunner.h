@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -46,10 +47,17 @@ private:
     void Resume(std::uint64_t id);
     bool Ready(const Task& task, double gameTime, double realTime) const;
     void Finish(Task& task);
+    // Marks a task finished once, taking it off its owner's list.
+    void MarkFinished(Task& task);
     void Sweep();
     friend struct Routine::promise_type;
 
     std::vector<Task> tasks;
+    // Where each task is in `tasks`, and the unfinished routines of each owner: finding a routine
+    // or the routines of a behaviour costs no pass over the tasks, so tearing down a scene full
+    // of running routines is linear in them.
+    std::unordered_map<std::uint64_t, size_t> slots;
+    std::unordered_map<const Behaviour*, std::vector<std::uint64_t>> owned;
     std::uint64_t nextId = 1;
     double currentGameTime = 0.0;
     double currentRealTime = 0.0;

@@ -11,6 +11,8 @@ struct TimeState {
 
     double gameTime = 0.0;
     double realTime = 0.0;
+    // Real time that passed while the game clock ran: it stands still while the clock is held.
+    double playTime = 0.0;
     double fixedTime = 0.0;
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
@@ -18,6 +20,9 @@ struct TimeState {
     double accumulator = 0.0;
     long frameCount = 0;
     bool inFixedStep = false;
+    // A held game clock (the game's pause menu): frames go on for the interface, but game time,
+    // play time and the fixed steps stand still, whatever the time scale says.
+    bool held = false;
 
     // The clock of the current engine; null while there is none.
     static TimeState* Current() { return current; }

@@ -48,6 +48,17 @@ bool Input::GetKeyDown(std::string_view name) {
 bool Input::GetKeyUp(std::string_view name) {
     return GetKeyUp(Named(name));
 }
+bool Input::GetBackKeyDown() {
+    InputSystem* s = System();
+    return s && s->GetKeyDown(KeyCode::escape) && !s->BackKeyTaken();
+}
+void Input::TakeBackKey() {
+    if (InputSystem* s = System()) s->TakeBackKey();
+}
+bool Input::BackKeyTaken() {
+    InputSystem* s = System();
+    return s && s->BackKeyTaken();
+}
 bool Input::AnyKey() {
     InputSystem* s = System();
     return s && s->AnyKey();

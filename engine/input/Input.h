@@ -35,6 +35,13 @@ public:
     static bool AnyKey();
     static bool AnyKeyDown();
 
+    // The back key (Escape on a desktop, Back on a phone) went down this frame and nothing has
+    // taken it yet. The window game quits on a back key nothing takes.
+    static bool GetBackKeyDown();
+    // Takes this frame's back key: later readers in the frame see none, and the game goes on.
+    static void TakeBackKey();
+    static bool BackKeyTaken();
+
     // 0 primary (also pointer 0), 1 secondary, 2 middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

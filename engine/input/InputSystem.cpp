@@ -62,6 +62,7 @@ void InputSystem::BeginFrame() {
 // Clears what happened last frame; pointers that ended are gone, the others stand still until
 // they move.
 void InputSystem::NewFrame() {
+    backKeyTaken = false;
     wentDown.fill(false);
     wentUp.fill(false);
     buttonsDown.fill(false);

@@ -40,6 +40,9 @@ public:
     bool GetKey(KeyCode key) const { return Has(held, key); }
     bool GetKeyDown(KeyCode key) const { return Has(wentDown, key); }
     bool GetKeyUp(KeyCode key) const { return Has(wentUp, key); }
+    // The back key of this frame taken by the game (Input::TakeBackKey); cleared every frame.
+    void TakeBackKey() { backKeyTaken = true; }
+    bool BackKeyTaken() const { return backKeyTaken; }
     bool AnyKey() const;
     bool AnyKeyDown() const;
     bool GetMouseButton(int button) const;
@@ -92,6 +95,7 @@ private:
     std::vector<InputEvent> queued;
     std::vector<InputEvent> deferred;  // ends of pointers that went down in the same frame
 
+    bool backKeyTaken = false;
     KeySet held{};
     KeySet wentDown{};
     KeySet wentUp{};

@@ -83,7 +83,7 @@ bool Collider::GetBounds(Vector3& min, Vector3& max) const {
 
 void BoxCollider::Describe(FieldBuilder<Component>& f) {
     Collider::Describe(f);
-    f.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    f.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size, &PositiveAxes<3>);
 }
 
 ColliderShape BoxCollider::GetShape() const {
@@ -106,7 +106,8 @@ void BoxCollider::SetSize(const Vector3& value) {
 
 void SphereCollider::Describe(FieldBuilder<Component>& f) {
     Collider::Describe(f);
-    f.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+    f.Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius, &PositiveNumber);
 }
 
 ColliderShape SphereCollider::GetShape() const {
@@ -130,8 +131,8 @@ void SphereCollider::SetRadius(float value) {
 void CapsuleCollider::Describe(FieldBuilder<Component>& f) {
     Collider::Describe(f);
     f.Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("radius", &CapsuleCollider::radius, &PositiveNumber)
+        .Field("height", &CapsuleCollider::height, &PositiveNumber)
         .Field("direction", &CapsuleCollider::direction);
 }
 

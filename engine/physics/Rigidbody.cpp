@@ -20,7 +20,7 @@ using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 void Rigidbody::Describe(FieldBuilder<Component>& f) {
-    f.Field("mass", &Rigidbody::mass)
+    f.Field("mass", &Rigidbody::mass, &Rigidbody::MassFault)
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
@@ -32,7 +32,7 @@ void Rigidbody::Describe(FieldBuilder<Component>& f) {
         .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
         .Field("centerOfMass", &Rigidbody::centerOfMass)
         .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass)
-        .Field("inertiaScale", &Rigidbody::inertiaScale)
+        .Field("inertiaScale", &Rigidbody::inertiaScale, &PositiveNumber)
         .Field("solverIterations", &Rigidbody::solverIterations)
         .Field("solverVelocityIterations", &Rigidbody::solverVelocityIterations);
 }
@@ -92,10 +92,13 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     }
 }
 
+const char* Rigidbody::MassFault(float value) {
+    return PositiveNumber(value);
+}
+
 void Rigidbody::SetMass(float value) {
-    if (!(value > 0.0f) || !std::isfinite(value)) {
-        Log::Errorf("Rigidbody '{}': mass must be a positive finite number; {} was refused",
-                    GetName(), value);
+    if (const char* fault = MassFault(value)) {
+        Log::Errorf("Rigidbody '{}': mass {}; {} was refused", GetName(), fault, value);
         return;
     }
     mass = value;

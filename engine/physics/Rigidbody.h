@@ -39,6 +39,9 @@ public:
     int solverVelocityIterations = 0;
 
     static void Describe(FieldBuilder<Component>& f);
+    // What is wrong with a mass (it must be a positive finite number), or null. Content, SetMass
+    // and a mass written straight into the field all go through it.
+    static const char* MassFault(float value);
 
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& v);

@@ -17,12 +17,12 @@ using physics_detail::ToGlm;
 
 void WheelCollider::Describe(FieldBuilder<Component>& f) {
     f.Field("center", &WheelCollider::center)
-        .Field("radius", &WheelCollider::radius)
+        .Field("radius", &WheelCollider::radius, &PositiveNumber)
         .Field("suspensionDistance", &WheelCollider::suspensionDistance)
         .Field("suspensionSpring", &WheelCollider::suspensionSpring)
         .Field("forwardFriction", &WheelCollider::forwardFriction)
         .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
-        .Field("mass", &WheelCollider::mass)
+        .Field("mass", &WheelCollider::mass, &Rigidbody::MassFault)
         .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
         .Field("motorTorque", &WheelCollider::motorTorque)
         .Field("brakeTorque", &WheelCollider::brakeTorque)

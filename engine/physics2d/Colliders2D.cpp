@@ -44,7 +44,7 @@ bool Collider2D::OverlapPoint(const Vector2& point) const {
 
 void BoxCollider2D::Describe(FieldBuilder<Component>& f) {
     Collider2D::Describe(f);
-    f.Field("size", &BoxCollider2D::size);
+    f.Field("size", &BoxCollider2D::size, &PositiveAxes<2>);
 }
 
 Collider2D::Outline BoxCollider2D::GetOutline() const {
@@ -54,7 +54,7 @@ Collider2D::Outline BoxCollider2D::GetOutline() const {
 
 void CircleCollider2D::Describe(FieldBuilder<Component>& f) {
     Collider2D::Describe(f);
-    f.Field("radius", &CircleCollider2D::radius);
+    f.Field("radius", &CircleCollider2D::radius, &PositiveNumber);
 }
 
 Collider2D::Outline CircleCollider2D::GetOutline() const {

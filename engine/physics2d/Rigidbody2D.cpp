@@ -28,7 +28,7 @@ constexpr float radiansPerDegree = 3.14159265f / 180.0f;
 
 void Rigidbody2D::Describe(FieldBuilder<Component>& f) {
     f.Field("bodyType", &Rigidbody2D::bodyType)
-        .Field("mass", &Rigidbody2D::mass)
+        .Field("mass", &Rigidbody2D::mass, &PositiveNumber)
         .Field("gravityScale", &Rigidbody2D::gravityScale)
         .Field("drag", &Rigidbody2D::drag)
         .Field("angularDrag", &Rigidbody2D::angularDrag)

@@ -9,8 +9,9 @@ namespace engine {
 // The network of desktop and headless runs: no servers, its own placeholder ads. Loads take
 // loadSeconds of real time and can be made to fail; the interstitial covers the screen until its
 // close button is pressed; the rewarded video counts videoSeconds of real time down and pays
-// only when the count reaches its end; closing it earlier pays nothing. BuiltInAdView draws the
-// placeholders and presses the close button for the player.
+// only when the count reaches its end; closing it earlier pays nothing. BuiltInAdView
+// (engine/platform/BuiltInAdView.h) draws the placeholders and presses the close button for the
+// player.
 class BuiltInAdNetwork : public AdNetwork {
 public:
     struct Settings {

@@ -1,42 +1,23 @@
 #include "engine/platform/Preferences.h"
 
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <limits>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
+#include "engine/io/FolderLock.h"
+#include "engine/platform/PreferencesFile.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+// How long a save waits for another process's save to finish. Saves take milliseconds; only a
+// process stopped in the middle of one holds the lock this long.
+constexpr std::chrono::seconds lockWait{5};
 
-// A bad entry costs only itself: the rest of the file still counts.
-template <class Map, class Check>
-void ReadSection(const Json& doc, const char* name, Map& out, const std::string& path,
-                 Check&& check) {
-    if (!doc.contains(name)) return;
-    const Json& section = doc[name];
-    if (!section.is_object()) {
-        Log::Warningf("Preferences file {}: \"{}\" is not an object; its values are ignored", path,
-                      name);
-        return;
-    }
-    for (auto it = section.begin(); it != section.end(); ++it) {
-        if (!check(it.value())) {
-            Log::Warningf("Preferences file {}: {} value of \"{}\" is unreadable and is ignored",
-                          path, name, it.key());
-            continue;
-        }
-        out[it.key()] = it.value().template get<typename Map::mapped_type>();
-    }
-}
+int failedSaves = 0;
 
 template <class Map, class V>
 V Find(const Map& map, std::string_view key, V defaultValue) {
@@ -53,11 +34,11 @@ void Put(Mine& mine, Other& other, std::string_view key, V value) {
 
 }  // namespace
 
-Preferences::Store& Preferences::Loaded() {
+Preferences::Store& Preferences::Loaded(bool reread) {
     static Store store;
     // The data folder may be chosen late (the runner's --data-dir): follow it.
     std::string path = FilePath();
-    if (!store.loaded || store.path != path) {
+    if (reread || !store.loaded || store.path != path) {
         store.loaded = true;
         store.path = std::move(path);
         Read(store);
@@ -68,33 +49,106 @@ Preferences::Store& Preferences::Loaded() {
 void Preferences::Read(Store& store) {
     store.ints.clear();
     store.floats.clear();
-    if (!Files::Exists(store.path)) return;  // a fresh install
-    const auto text = Files::Read(store.path);
-    Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-    if (!text || doc.is_discarded() || !doc.is_object()) {
-        // Keep the damaged file for whoever wants to look at it; the next save writes a new one.
-        const std::string aside = store.path + ".corrupt";
-        std::rename(store.path.c_str(), aside.c_str());
-        Log::Errorf(
-            "Preferences file {} is unreadable and was moved to {}; starting with empty "
-            "preferences",
-            store.path, aside);
-        return;
+    store.unsaved.clear();
+    store.damaged = false;
+    PreferencesFile file = PreferencesFile::Read(store.path);
+    switch (file.state) {
+        case PreferencesFile::State::absent:  // a fresh install
+            return;
+        case PreferencesFile::State::folder:
+            Log::Warningf(
+                "Preferences file {} is a folder; starting with empty preferences (the folder is "
+                "moved aside at the next save)",
+                store.path);
+            return;
+        case PreferencesFile::State::unreadable:
+            Log::Errorf(
+                "Preferences file {} cannot be read; playing on defaults in memory, and no save "
+                "replaces the file until it can be read",
+                store.path);
+            return;
+        case PreferencesFile::State::corrupt:
+            Log::Errorf(
+                "Preferences file {} is damaged; starting with empty preferences (the file is kept "
+                "aside at the next save)",
+                store.path);
+            return;
+        case PreferencesFile::State::readable:
+            for (const std::string& fault : file.faults)
+                Log::Warningf("Preferences file {}: {}", store.path, fault);
+            store.ints = std::move(file.ints);
+            store.floats = std::move(file.floats);
+            return;
     }
-    ReadSection(doc, "int", store.ints, store.path, [](const Json& v) {
-        if (v.is_number_integer()) {
-            const auto i = v.get<long long>();
-            return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
-        }
+}
+
+void Preferences::Apply(Store& store, const Write& write) {
+    if (const int* i = std::get_if<int>(&write.what)) {
+        Put(store.ints, store.floats, write.key, *i);
+    } else if (const float* f = std::get_if<float>(&write.what)) {
+        Put(store.floats, store.ints, write.key, *f);
+    } else {
+        store.changing = true;
+        std::get<std::function<void()>>(write.what)();
+        store.changing = false;
+    }
+}
+
+void Preferences::Record(Store& store, Write write) {
+    Apply(store, write);
+    // A change's own writes are its effect: running the change again makes them again.
+    if (!store.changing) store.unsaved.push_back(std::move(write));
+}
+
+bool Preferences::Sync(Store& store) {
+    const std::string folder = std::filesystem::path(store.path).parent_path().string();
+    if (!Files::CreateDirectories(folder)) {
+        Log::Errorf("Preferences could not be saved to {}", store.path);
         return false;
-    });
-    ReadSection(doc, "float", store.floats, store.path, [](const Json& v) {
-        // Any number that rounds to a finite float: the largest float is saved in its shortest
-        // form, "3.4028235e+38", a little above its exact value.
-        const double largest = std::numeric_limits<float>::max();
-        const double halfStep = std::ldexp(1.0, std::numeric_limits<float>::max_exponent - 25);
-        return v.is_number() && std::fabs(v.get<double>()) < largest + halfStep;
-    });
+    }
+    const FolderLock lock(folder, lockWait);
+    if (!lock.Held()) {
+        Log::Errorf(
+            "Preferences could not be saved to {}: another process has held its folder for {} s; "
+            "the values stay in memory",
+            store.path, lockWait.count());
+        return false;
+    }
+    const PreferencesFile file = PreferencesFile::Read(store.path);
+    if (file.state == PreferencesFile::State::unreadable) {
+        Log::Errorf("Preferences could not be saved: {} cannot be read and is left as it is",
+                    store.path);
+        return false;
+    }
+    if (file.state == PreferencesFile::State::readable) {
+        // What the file holds now (another process may have saved since), with this process's
+        // writes on top. Otherwise the memory is the best there is.
+        store.ints = file.ints;
+        store.floats = file.floats;
+        for (const Write& write : store.unsaved)
+            Apply(store, write);
+    }
+    const bool damaged =
+        file.state == PreferencesFile::State::readable && (!file.faults.empty() || store.damaged);
+    if (damaged || file.state == PreferencesFile::State::corrupt ||
+        file.state == PreferencesFile::State::folder) {
+        const std::string kept = file.KeepAside(store.path);
+        if (kept.empty()) {
+            Log::Errorf("Preferences could not be saved: {} could not be kept aside first",
+                        store.path);
+            return false;
+        }
+        Log::Warningf("Preferences file {} was kept as {} before being rewritten", store.path,
+                      kept);
+    }
+    Files::RemoveStaleTemporaries(store.path);
+    if (!Files::WriteAtomic(store.path, PreferencesFile::Format(store.ints, store.floats))) {
+        Log::Errorf("Preferences could not be saved to {}", store.path);
+        return false;
+    }
+    store.unsaved.clear();
+    store.damaged = false;
+    return true;
 }
 
 std::string Preferences::FilePath() {
@@ -102,9 +156,7 @@ std::string Preferences::FilePath() {
 }
 
 void Preferences::Reload() {
-    Store& store = Loaded();
-    store.loaded = false;
-    Loaded();
+    Loaded(true);
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
@@ -112,8 +164,7 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
-    Store& store = Loaded();
-    Put(store.ints, store.floats, key, value);
+    Record(Loaded(), {std::string(key), value});
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
@@ -126,25 +177,35 @@ void Preferences::SetFloat(std::string_view key, float value) {
         Log::Warningf("Preference \"{}\" was not set: {} is not a finite number", key, value);
         return;
     }
-    Store& store = Loaded();
-    Put(store.floats, store.ints, key, value);
+    Record(Loaded(), {std::string(key), value});
 }
 
 bool Preferences::Save() {
-    const Store& store = Loaded();
-    Json doc = {{"int", Json::object()}, {"float", Json::object()}};
-    for (const auto& [key, value] : store.ints)
-        doc["int"][key] = value;
-    // Floats are written in their shortest exact form ("0.1", not "0.100000001490116").
-    for (const auto& [key, value] : store.floats) {
-        doc["float"][key] = Json::parse(fmt::format("{}", value));
-    }
-    const std::string folder = std::filesystem::path(store.path).parent_path().string();
-    if (!Files::CreateDirectories(folder) || !Files::WriteAtomic(store.path, doc.dump(1))) {
-        Log::Errorf("Preferences could not be saved to {}", store.path);
+    return Update(nullptr);
+}
+
+bool Preferences::Update(std::function<void()> change) {
+    Store& store = Loaded();
+    if (store.changing) {
+        Log::Error("Preferences: a change asked for a save of its own; it was refused");
         return false;
     }
-    return true;
+    if (change) Record(store, {std::string(), std::move(change)});
+    const bool saved = Sync(store);
+    if (!saved) ++failedSaves;
+    return saved;
+}
+
+void Preferences::MarkDamaged(std::string_view key, std::string_view fault) {
+    Store& store = Loaded();
+    if (store.damaged) return;
+    store.damaged = true;
+    Log::Warningf("Preferences file {}: \"{}\" {}; the file is kept aside at the next save",
+                  store.path, key, fault);
+}
+
+int Preferences::FailedSaves() {
+    return failedSaves;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -27,18 +29,37 @@ constexpr Code codes[] = {
     {"ja", SystemLanguage::japanese, "Japanese"},
 };
 
+// The language of a locale name from the environment ("ru_RU.UTF-8"), or unknown.
+SystemLanguage FromLocaleName(const char* locale) {
+    if (locale == nullptr) return SystemLanguage::unknown;
+    const std::string name(locale);
+    return SystemLanguageFromCode(name.substr(0, name.find_first_of("_.@")).c_str())
+        .value_or(SystemLanguage::unknown);
+}
+
 }  // namespace
+
+std::optional<SystemLanguage> SystemLanguageFromCode(const char* code) {
+    if (code == nullptr) return std::nullopt;
+    for (const Code& c : codes) {
+        if (std::strcmp(code, c.iso) == 0) return c.language;
+    }
+    return std::nullopt;
+}
 
 SystemLanguage GetSystemLanguage() {
     if (fixed) return *fixed;
     SystemLanguage found = SystemLanguage::unknown;
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (locales != nullptr && locales[0].language != nullptr) {
-        for (const Code& c : codes) {
-            if (std::strcmp(locales[0].language, c.iso) == 0) found = c.language;
-        }
+        found = SystemLanguageFromCode(locales[0].language).value_or(SystemLanguage::unknown);
     }
     SDL_free(locales);
+    // Without an answer from SDL, the desktop's locale variables decide, the stronger first.
+    for (const char* variable : {"LC_ALL", "LANG"}) {
+        if (found != SystemLanguage::unknown) break;
+        found = FromLocaleName(std::getenv(variable));
+    }
     return found;
 }
 

@@ -19,8 +19,10 @@ enum class SystemLanguage {
     japanese,
 };
 
-// The device's first preferred language (SDL's preferred locales; LANG on a desktop).
+// The device's first preferred language (SDL's preferred locales; then LC_ALL and LANG).
 SystemLanguage GetSystemLanguage();
+// The language of a two-letter code ("en", "ru"), or none for a code the game does not know.
+std::optional<SystemLanguage> SystemLanguageFromCode(const char* code);
 // Fixes the answer (tests and headless runs, which must not depend on the machine); none asks the
 // device again.
 void SetSystemLanguageOverride(std::optional<SystemLanguage> language);

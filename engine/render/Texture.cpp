@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -20,7 +22,28 @@ namespace {
          {".png", ".svg"}, [](const std::string& path) { return Texture::Load(path); }),
      true);
 
+// An SVG drawn into exactly width × height pixels; null (logged) when it cannot be.
+std::shared_ptr<Texture> RasteriseSvg(const std::string& svg, int width, int height,
+                                      const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (surface == nullptr) {
+        Log::Errorf("Texture \"{}\" couldn't be rasterised at {}x{}: {}", name, width, height,
+                    IMG_GetError());
+        return nullptr;
+    }
+    return TextureFromSurface(surface, name);
+}
+
 }  // namespace
+
+// The source levels are rasterised from, and the levels made so far (null: it failed once).
+struct Texture::SizeLevels {
+    std::string svg;
+    std::uint64_t version = 0;  // the pixels' version the source still describes
+    std::map<int, std::shared_ptr<Texture>> made;
+};
 
 Texture::~Texture() = default;
 
@@ -78,7 +101,57 @@ std::shared_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
         Log::Errorf("Texture \"{}\" couldn't be decoded: {}", fullPath, IMG_GetError());
         return nullptr;
     }
-    return TextureFromSurface(surface, fullPath);
+    std::shared_ptr<Texture> texture = TextureFromSurface(surface, fullPath);
+    if (texture && svg) {
+        texture->levels = std::make_unique<SizeLevels>();
+        texture->levels->svg = std::move(*bytes);
+        texture->levels->version = texture->version;
+    }
+    return texture;
+}
+
+bool Texture::HasLevels() const {
+    return levels != nullptr && levels->version == version && width > 0 && height > 0;
+}
+
+int Texture::LevelSide(int k, int side) const {
+    const float scale = std::exp2(static_cast<float>(k) / levelsPerOctave);
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+}
+
+int Texture::LevelFor(float pixelsPerTexel) const {
+    if (!HasLevels() || !std::isfinite(pixelsPerTexel) || !(pixelsPerTexel > 0.0f)) return 0;
+    // The first level at least as fine as the screen. A little slack keeps art drawn at about
+    // its own size on level 0 rather than on a level a step larger.
+    return ClampLevel(
+        static_cast<int>(std::ceil(levelsPerOctave * std::log2(pixelsPerTexel) - 0.05f)));
+}
+
+int Texture::ClampLevel(int k) const {
+    // Down to a pixel on the shortest side, up to the longest side allowed.
+    const auto shortest = static_cast<float>(std::min(width, height));
+    const auto longest = static_cast<float>(std::max(width, height));
+    const float limit = std::max(static_cast<float>(maxLevelSide), longest);
+    const int lowest = static_cast<int>(std::ceil(-levelsPerOctave * std::log2(shortest)));
+    const int highest = static_cast<int>(std::floor(levelsPerOctave * std::log2(limit / longest)));
+    return std::clamp(k, lowest, std::max(lowest, highest));
+}
+
+bool Texture::LevelMade(int k) const {
+    if (!HasLevels()) return k == 0;
+    k = ClampLevel(k);
+    return k == 0 || levels->made.contains(k);
+}
+
+const Texture& Texture::Level(int k) const {
+    if (!HasLevels()) return *this;
+    k = ClampLevel(k);
+    if (k == 0) return *this;
+    auto [it, fresh] = levels->made.try_emplace(k);
+    if (fresh) {
+        it->second = RasteriseSvg(levels->svg, LevelSide(k, width), LevelSide(k, height), name);
+    }
+    return it->second ? *it->second : *this;
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

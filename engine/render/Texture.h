@@ -28,7 +28,8 @@ public:
                                                const std::vector<std::uint32_t>& pixels,
                                                std::string name = {});
     // A PNG or SVG file read through the file layer; an SVG is rasterised at `svgScale` times its
-    // own size. Null (logged) when the file is missing or unreadable.
+    // own size (and keeps its source for size levels). Null (logged) when the file is missing or
+    // unreadable.
     static std::shared_ptr<Texture> Load(const std::string& fullPath, float svgScale = 1.0f);
     // One opaque white pixel: solid shapes are drawn with it so every draw is textured.
     static const std::shared_ptr<Texture>& White();
@@ -41,8 +42,30 @@ public:
     std::uint64_t Version() const { return version; }
     void MarkChanged() { ++version; }
 
+    // Size levels: vector art drawn much smaller or larger than its raster is rasterised again
+    // near the size it covers on screen, so its outlines stay whole lines far off and smooth up
+    // close. Level k is the picture at 2^(k / levelsPerOctave) times this texture's size; level 0
+    // is this texture. Only SVG textures whose pixels were never edited have other levels.
+    static constexpr int levelsPerOctave = 4;
+    // No level is rasterised with a side longer than this (or than level 0's, if that is longer).
+    static constexpr int maxLevelSide = 2048;
+    bool HasLevels() const;
+    // The coarsest level that still gives every screen pixel a texel of its own, for art drawn at
+    // `pixelsPerTexel` screen pixels per texel of level 0 (along its most shrunk direction);
+    // level 0 for a texture without levels or a size that is not a positive number.
+    int LevelFor(float pixelsPerTexel) const;
+    // The level, rasterised on first use and kept with the texture; this texture itself for level
+    // 0, for a texture without levels, or when the level cannot be made (logged once).
+    const Texture& Level(int k) const;
+    // True once Level(k) has been asked for (it is then only looked up).
+    bool LevelMade(int k) const;
+
 private:
     Texture() = default;
+    int ClampLevel(int k) const;
+    int LevelSide(int k, int side) const;
+    struct SizeLevels;
+    std::unique_ptr<SizeLevels> levels;
     std::unique_ptr<TexturePixels> pixels;
     int width = 0;
     int height = 0;

@@ -30,6 +30,23 @@ public:
         const TimeState* state = TimeState::Current();
         return state ? static_cast<float>(state->realTime) : 0.0f;
     }
+    // Real time while the game clock ran (unscaled): like RealTime, but it stands still while
+    // the clock is held, so what the game times in real seconds (slow motion) waits with it.
+    static double PlayTime() {
+        const TimeState* state = TimeState::Current();
+        return state ? state->playTime : 0.0;
+    }
+    // Holds the game clock, or lets it go, from the next time a frame takes its time (the
+    // interface's pointer handling comes before that in a frame). While held, frames still run
+    // (the interface fades and takes pointers in real time) but a frame's game time is 0, no
+    // fixed step runs and play time stands still; the time scale is left as it is.
+    static void HoldGameClock(bool hold) {
+        if (TimeState* state = TimeState::Current()) state->held = hold;
+    }
+    static bool GameClockHeld() {
+        const TimeState* state = TimeState::Current();
+        return state && state->held;
+    }
     static float FixedDeltaTime() { return TimeState::fixedDelta; }
     static float FixedTime() {
         const TimeState* state = TimeState::Current();

@@ -39,6 +39,10 @@ RectTransform& RectTransform::Of(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+void RectTransform::Awake() {
+    GetGameObject().MarkInterfaceElement();
+}
+
 RectTransform* RectTransform::Find(const GameObject& object) {
     // Nothing derives from RectTransform, so the exact type is enough; the Transform, always
     // there, is skipped without comparing types.

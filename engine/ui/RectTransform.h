@@ -48,6 +48,9 @@ public:
     // The object's RectTransform or none, without the cost of a general component search.
     static RectTransform* Find(const GameObject& object);
 
+    // Marks its object an interface element, which runs while the game clock is held.
+    void Awake() override;
+
     // The interface parts on the element's object. They register here themselves when they wake
     // and leave when destroyed, so layout, drawing and pointer passes need no component searches.
     struct Parts {

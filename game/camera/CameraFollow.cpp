@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vectors.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
 #include "game/services/PrefKeys.h"
@@ -26,9 +27,6 @@ float Advance(float t, float seconds) {
 engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
     return a + (b - a) * t;
 }
-
-// The first map-edit view frames the ramp from the side.
-const engine::Vector3 mapEditCenter{17.4f, 9.4f, 0.0f};
 
 }  // namespace
 
@@ -50,7 +48,23 @@ void TempFollowSettings::Describe(engine::FieldBuilder<TempFollowSettings>& f) {
         .Field("offset", &TempFollowSettings::offset)
         .Field("inTransitionTime", &TempFollowSettings::inTransitionTime)
         .Field("followTime", &TempFollowSettings::followTime)
-        .Field("outTransitionTime", &TempFollowSettings::outTransitionTime);
+        .Field("outTransitionTime", &TempFollowSettings::outTransitionTime)
+        .Field("keepGroundInView", &TempFollowSettings::keepGroundInView);
+}
+
+void GroundFraming::Describe(engine::FieldBuilder<GroundFraming>& f) {
+    f.Field("groundLayers", &GroundFraming::groundLayers)
+        .Field("headroom", &GroundFraming::headroom)
+        .Field("groundMargin", &GroundFraming::groundMargin)
+        .Field("maxCamSize", &GroundFraming::maxCamSize)
+        .Field("probeDistance", &GroundFraming::probeDistance)
+        .Field("keepInside", &GroundFraming::keepInside);
+}
+
+void ResultsFraming::Describe(engine::FieldBuilder<ResultsFraming>& f) {
+    f.Field("offset", &ResultsFraming::offset)
+        .Field("size", &ResultsFraming::size)
+        .Field("transition", &ResultsFraming::transition);
 }
 
 void CameraState::Describe(engine::FieldBuilder<CameraState>& f) {
@@ -73,7 +87,9 @@ void CameraFollow::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("defaultTempFollows", &CameraFollow::defaultTempFollows)
         .Field("states", &CameraFollow::states)
         .Field("defaultTransition", &CameraFollow::defaultTransition)
-        .Field("afterEnterZoneFollowSettings", &CameraFollow::afterEnterZoneFollowSettings);
+        .Field("afterEnterZoneFollowSettings", &CameraFollow::afterEnterZoneFollowSettings)
+        .Field("groundFraming", &CameraFollow::groundFraming)
+        .Field("resultsFraming", &CameraFollow::resultsFraming);
 }
 
 engine::Vector3 CameraFollow::FollowOffsetForSize(float size) {
@@ -94,7 +110,6 @@ void CameraFollow::Awake() {
     followOffset = FollowOffsetForSize(size);
     startCamSize = CamSize();
     startCamPosition = CamPosition();
-    if (!states.empty()) states[0].center = mapEditCenter;
     if (startTarget) SetCameraTarget(startTarget.Get());
 }
 
@@ -170,30 +185,104 @@ engine::Routine CameraFollow::TempFollowRoutine() {
     while (t <= 1.0f) {
         t = Advance(t, s.inTransitionTime);
         const float k = tempFollowCurve.Evaluate(std::min(t, 1.0f));
-        SetCamPosition(Lerp(start, GoalFor(s.target.Get(), s.offset), k));
-        SetCamSize(engine::Mathf::LerpUnclamped(startCamSize, s.targetCamSize, k));
+        engine::Vector3 goal = GoalFor(s.target.Get(), s.offset);
+        float size = s.targetCamSize;
+        // A shot that keeps the ground in view eases straight into that framing.
+        if (s.keepGroundInView) FrameWithGround(s, goal, size);
+        SetCamPosition(Lerp(start, goal, k));
+        SetCamSize(engine::Mathf::LerpUnclamped(startCamSize, size, k));
         co_await engine::WaitFrame{};
     }
-    // The hold starts in the frame the ease-in ended; the zoom stays where the ease-in left it.
+    // The hold starts in the frame the ease-in ended; the zoom stays where the ease-in left it,
+    // unless the shot keeps the ground in view.
     t = 0.0f;
     for (;;) {
         t = Advance(t, s.followTime);
         const float k = std::min(engine::Time::DeltaTime() * followSpeed, 1.0f);
-        SetCamPosition(Lerp(CamPosition(), GoalFor(s.target.Get(), s.offset), k));
+        engine::Vector3 goal = GoalFor(s.target.Get(), s.offset);
+        if (s.keepGroundInView) {
+            float size = s.targetCamSize;
+            FrameWithGround(s, goal, size);
+            engine::Vector3 position = Lerp(CamPosition(), goal, k);
+            size = engine::Mathf::Lerp(CamSize(), size, k);
+            KeepTargetInView(s, position, size);
+            SetCamSize(size);
+            SetCamPosition(position);
+        } else {
+            SetCamPosition(Lerp(CamPosition(), goal, k));
+        }
         co_await engine::WaitFrame{};
         if (t > 1.0f) break;
     }
+    // The ease-out starts from the zoom the hold ended at: the shot's own, or the wider one a
+    // ground framing left.
+    const float holdSize = CamSize();
     t = 0.0f;
     while (t <= 1.0f) {
         t = Advance(t, s.outTransitionTime);
         const float k = std::min(engine::Time::DeltaTime() * followSpeed, 1.0f);
         SetCamPosition(Lerp(CamPosition(), GoalFor(_target.Get(), followOffset), k));
         const float c = tempFollowCurve.Evaluate(std::min(t, 1.0f));
-        SetCamSize(engine::Mathf::LerpUnclamped(s.targetCamSize, startCamSize, c));
+        SetCamSize(engine::Mathf::LerpUnclamped(holdSize, startCamSize, c));
         co_await engine::WaitFrame{};
     }
     SetCamSize(startCamSize);
     tempFollowRoutine = {};
+}
+
+void CameraFollow::FrameWithGround(const TempFollowSettings& s, engine::Vector3& goal,
+                                   float& size) const {
+    const GroundFraming& g = groundFraming;
+    const engine::Transform* tracked = s.target.Get();
+    if (tracked == nullptr || g.groundLayers == 0 || lockY) return;
+    const engine::Vector3 at = tracked->Position();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(at, engine::Vector3(0.0f, -1.0f, 0.0f), hit, g.probeDistance,
+                                  g.groundLayers, engine::QueryTriggerInteraction::ignore)) {
+        return;  // nothing below (over water, past the level's end): the shot's own framing
+    }
+    // The span to show, from the ground's margin up to the headroom over the target, and never
+    // with the target nearer the top than keepInside allows; the view's half-height is half of
+    // it, and the goal slides only as far as needed to fit both ends.
+    const float k = std::clamp(g.keepInside, 0.0f, 0.9f);
+    const float bottom = hit.point.y - g.groundMargin;
+    size = std::max(0.5f * (at.y + g.headroom - bottom), (at.y - bottom) / (2.0f - k));
+    size = std::clamp(size, s.targetCamSize, std::max(g.maxCamSize, s.targetCamSize));
+    const float top = at.y + std::max(g.headroom, k * size);
+    const float low = top - size;      // lower than this and the target's headroom is cut
+    const float high = bottom + size;  // higher than this and the ground leaves the view
+    // Too tall a span for the widest view keeps the target and gives up the ground.
+    goal.y = low <= high ? std::clamp(goal.y, low, high) : low;
+}
+
+void CameraFollow::KeepTargetInView(const TempFollowSettings& s, engine::Vector3& position,
+                                    float& size) const {
+    const engine::Transform* tracked = s.target.Get();
+    if (tracked == nullptr) return;
+    const engine::Vector3 at = tracked->Position();
+    // How far from the centre the target may be, as a share of the view's half-extent.
+    const float reach = 1.0f - std::clamp(groundFraming.keepInside, 0.0f, 0.9f);
+    const float widest = std::max(groundFraming.maxCamSize, s.targetCamSize);
+    const engine::Camera* c = Cam();
+    const float aspect = c != nullptr ? c->Aspect() : 16.0f / 9.0f;
+    if (!lockY) size = std::max(size, std::min(std::fabs(at.y - position.y) / reach, widest));
+    if (!lockX && aspect > 0.0f) {
+        size = std::max(size, std::min(std::fabs(at.x - position.x) / (reach * aspect), widest));
+    }
+    // At the widest view a target still outside pulls the view after it.
+    const float reachY = size * reach;
+    const float reachX = size * aspect * reach;
+    if (!lockY) position.y = std::clamp(position.y, at.y - reachY, at.y + reachY);
+    if (!lockX) position.x = std::clamp(position.x, at.x - reachX, at.x + reachX);
+}
+
+void CameraFollow::FrameResults() {
+    const engine::Transform* tracked = _target.Get();
+    if (tracked == nullptr) return;
+    StopTempFollow();
+    const engine::Vector3 at = tracked->Position() + resultsFraming.offset;
+    SetCameraState(CameraState{{at.x, at.y, 0.0f}, resultsFraming.size},
+                   &resultsFraming.transition);
 }
 
 void CameraFollow::AfterEnterZoneFollow(engine::Transform* followTarget) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Routine.h"
 #include "game/stickman/PlayerCamera.h"
 
 namespace game {
@@ -30,6 +30,9 @@ struct TempFollowSettings {
     float inTransitionTime = 0.2f;
     float followTime = 1.0f;
     float outTransitionTime = 0.5f;
+    // During the hold the view widens from targetCamSize as far as the camera's groundFraming
+    // asks, so a target high in the air keeps the ground in view.
+    bool keepGroundInView = false;
 
     TempFollowSettings() = default;
     TempFollowSettings(float delay, engine::Transform* target, float camSize,
@@ -52,6 +55,32 @@ struct CameraStateTransition {
     engine::AnimationCurve curve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
     static void Describe(engine::FieldBuilder<CameraStateTransition>& f);
+};
+
+// How a shot that keeps the ground in view frames its target: the view shows `headroom` above the
+// target and `groundMargin` of ground below it, found by a ray straight down on groundLayers. It
+// never zooms in closer than the shot's own zoom, nor out wider than maxCamSize. While the
+// framing eases after a fast target, the target keeps off the view's edges by `keepInside`, a
+// share of the view's half-height (and half-width), where the interface's top bar would hide it.
+struct GroundFraming {
+    std::uint32_t groundLayers = 0;  // none: nothing is framed
+    float headroom = 2.0f;
+    float groundMargin = 1.0f;
+    float maxCamSize = 14.0f;
+    float probeDistance = 80.0f;  // how far below the target the ground is looked for
+    float keepInside = 0.4f;
+
+    static void Describe(engine::FieldBuilder<GroundFraming>& f);
+};
+
+// Where the camera settles when a run's results show: the rested target at `offset` from the
+// view's centre (beside the results panel), at this zoom, reached by `transition`.
+struct ResultsFraming {
+    engine::Vector3 offset{0.0f};
+    float size = 5.0f;
+    CameraStateTransition transition;
+
+    static void Describe(engine::FieldBuilder<ResultsFraming>& f);
 };
 
 // The free follow as it was when a camera state was entered, so the return can restore its zoom.
@@ -84,6 +113,7 @@ public:
     engine::Vector3 startCamPosition{0.0f};
     std::vector<TempFollowSettings> defaultTempFollows;
     std::optional<CameraState> currentState;
+    // Fixed framings from the level; the first is the ramp editor's view of the ramp and barrier.
     std::vector<CameraState> states;
     CameraStateTransition defaultTransition;
     CameraStateInfo lastFollowInfo;
@@ -91,6 +121,8 @@ public:
     // After the rider enters the play zone: the ragdoll for the rest of the run.
     TempFollowSettings afterEnterZoneFollowSettings{
         0.0f, nullptr, 15.0f, {4.0f, 4.0f, 0.0f}, 0.2f, std::numeric_limits<float>::max(), 0.5f};
+    GroundFraming groundFraming;
+    ResultsFraming resultsFraming;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
@@ -119,6 +151,9 @@ public:
                         const CameraStateTransition* transition = nullptr);
     // False, doing nothing, while a state transition runs.
     bool ReturnFromCameraState(const CameraStateTransition* transition = nullptr);
+    // The end of a run: the running shot stops and the camera moves into the results framing
+    // around its target, which stays still from then on. Nothing happens without a target.
+    void FrameResults();
 
     // Where the camera goes to frame `tracked` with `offset`, locks applied.
     engine::Vector3 GoalFor(const engine::Transform* tracked, const engine::Vector3& offset) const;
@@ -132,6 +167,11 @@ private:
     engine::Vector3 CamPosition() const;
     void SetCamPosition(const engine::Vector3& p);
     engine::Routine TempFollowRoutine();
+    // The hold of a shot that keeps the ground in view: the goal and the zoom that frame both.
+    void FrameWithGround(const TempFollowSettings& s, engine::Vector3& goal, float& size) const;
+    // Widens the view, or failing that moves it, so the shot's target is inside it.
+    void KeepTargetInView(const TempFollowSettings& s, engine::Vector3& position,
+                          float& size) const;
     engine::Routine DefaultShots();
     engine::Routine EnterState(CameraState state, CameraStateTransition transition);
     engine::Routine ReturnFromState(CameraStateTransition transition);

@@ -29,7 +29,12 @@ void FloatingInGameNotification::Describe(engine::FieldBuilder<engine::Component
         .Field("offsetType", &FloatingInGameNotification::offsetType)
         .Field("alphaCurve", &FloatingInGameNotification::alphaCurve)
         .Field("alphaCurveTime", &FloatingInGameNotification::alphaCurveTime)
-        .Field("enableFollowingTarget", &FloatingInGameNotification::enableFollowingTarget);
+        .Field("enableFollowingTarget", &FloatingInGameNotification::enableFollowingTarget)
+        .Field("label", &FloatingInGameNotification::label);
+}
+
+void FloatingInGameNotification::SetLabel(const std::string& text) {
+    if (label) label->text = text;
 }
 
 void FloatingInGameNotification::Awake() {
@@ -42,12 +47,18 @@ engine::Routine FloatingInGameNotification::Fade() {
     for (engine::SpriteRenderer* sr :
          GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
         renderers.emplace_back(sr);
+    std::vector<engine::Ref<engine::TextMesh>> words;
+    for (engine::TextMesh* text : GetGameObject().GetComponentsInChildren<engine::TextMesh>(true))
+        words.emplace_back(text);
     float t = 0.0f;
     while (t < 1.0f) {
         t += engine::Time::DeltaTime() / alphaCurveTime;
         const float alpha = alphaCurve.Evaluate(t);
         for (const auto& sr : renderers) {
             if (sr) sr->color.a = alpha;
+        }
+        for (const auto& text : words) {
+            if (text) text->color.a = alpha;
         }
         co_await engine::WaitFrame{};
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace game {
 
@@ -13,9 +14,10 @@ enum class TargetRelativeOffset {
     local = 1,  // the offset carried by the target's position, rotation and scale
 };
 
-// A small icon in the world tied to a target by a thin line. It fades along its curve and then
-// removes itself; a line that would grow longer than maxDistance either pulls the icon after
-// the target or, when following is off, removes the notification.
+// A small icon in the world tied to a target by a thin line, with words on it when it has a label.
+// It fades along its curve (sprites and words together) and then removes itself; a line that would
+// grow longer than maxDistance either pulls the icon after the target or, when following is off,
+// removes the notification.
 class FloatingInGameNotification : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> icon;
@@ -31,11 +33,15 @@ public:
     float alphaCurveTime = 0.5f;
     bool enableFollowingTarget = false;
     engine::Vector3 startLineSize{1.0f};
+    // The words on the icon ("+15 $"), when the icon carries any.
+    engine::Ref<engine::TextMesh> label;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
     void Awake() override;
     void Update() override;
+    // Writes the icon's words; nothing when it has no label.
+    void SetLabel(const std::string& text);
 
 private:
     engine::Routine Fade();

@@ -23,6 +23,9 @@
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPhysicsLimb.h"
 #include "game/stickman/StickmanPlayer.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/OutfitManager.h"
+#include "game/ui/VehicleShop.h"
 #include "game/vehicles/VehicleManager.h"
 
 namespace game {
@@ -72,12 +75,14 @@ void GameController::Awake() {
     IInGameLevel::Register(this);
     IVehicleLevel::Register(this);
     IStickmanLevel::Register(this);
+    IShopLevel::Register(this);
 }
 
 void GameController::OnDestroy() {
     IInGameLevel::Unregister(this);
     IVehicleLevel::Unregister(this);
     IStickmanLevel::Unregister(this);
+    IShopLevel::Unregister(this);
 }
 
 void GameController::Start() {
@@ -245,13 +250,35 @@ void GameController::SetLevelPlayer(StickmanPlayer& stickman) {
     if (MapEditorManager* map = mapManager.Get()) map->player.Reset(&stickman.GetTransform());
 }
 
-void GameController::ApplySkinToPlayer(StickmanPlayer& /*stickman*/) {}
+void GameController::ApplySkinToPlayer(StickmanPlayer& stickman) {
+    OutfitManager* outfits =
+        CanvasManager::instance ? CanvasManager::instance->OutfitShop() : nullptr;
+    if (StickmanPhysicsController* ragdoll = Ragdoll(&stickman); ragdoll && outfits) {
+        outfits->ApplySkinToPlayer(*ragdoll);
+    }
+}
 
 void GameController::SetCameraTarget(engine::Transform& target) {
     if (CameraFollow* camera = CameraFollow::instance.Get()) camera->SetCameraTarget(&target);
 }
 
-void GameController::LoadVehicleShopData() {}
+void GameController::LoadVehicleShopData() {
+    if (VehicleShop* shop =
+            CanvasManager::instance ? CanvasManager::instance->VehicleShopWindow() : nullptr) {
+        shop->LoadData();
+    }
+}
+
+void GameController::SetVehicleSpawnPoint(engine::Transform* point) {
+    MapEditorManager* map = mapManager.Get();
+    if (map == nullptr) return;
+    map->vehicleSpawnPosition =
+        point != nullptr ? engine::Ref<engine::Transform>(point) : map->startVehicleSpawnPosition;
+}
+
+StickmanPhysicsController* GameController::GetPlayerRagdoll() const {
+    return Ragdoll(player.Get());
+}
 
 bool GameController::IsLevelPlayer(const StickmanPlayer& stickman) const {
     return player.Get() == &stickman;

@@ -9,6 +9,7 @@
 #include "game/services/GameState.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/ui/IInGameLevel.h"
+#include "game/ui/IShopLevel.h"
 #include "game/vehicles/IVehicleLevel.h"
 #include "game/vehicles/VehicleController.h"
 
@@ -17,6 +18,7 @@ namespace game {
 class CameraFollow;
 class DismountArrow;
 class MapEditorManager;
+class StickmanPhysicsController;
 class StickmanPlayer;
 class VehicleManager;
 
@@ -37,7 +39,8 @@ struct GamePhysicsSettings {
 class GameController : public engine::Behaviour,
                        public IInGameLevel,
                        public IVehicleLevel,
-                       public IStickmanLevel {
+                       public IStickmanLevel,
+                       public IShopLevel {
 public:
     // Set on creation; kept after destruction (a scene load makes a new one).
     static inline engine::Ref<GameController> instance;
@@ -96,6 +99,11 @@ public:
     bool IsGameplay() const override { return _gameState == GameState::gameplay; }
     bool IsLevelPlayer(const StickmanPlayer& stickman) const override;
     bool AddFracture() override;
+
+    // IShopLevel
+    VehicleManager* GetVehicleManager() const override { return vehicleManager.Get(); }
+    void SetVehicleSpawnPoint(engine::Transform* point) override;
+    StickmanPhysicsController* GetPlayerRagdoll() const override;
 
 private:
     GameState _gameState = GameState::before_gameplay;

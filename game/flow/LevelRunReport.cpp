@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MapEditorManager.h"
+#include "game/flow/Ramp.h"
 #include "game/services/Economy.h"
 #include "game/services/LevelGoal.h"
 #include "game/services/RaceStatsManager.h"
@@ -31,11 +32,21 @@ void LevelRunReport::Awake() {
 
 void LevelRunReport::Record(GameState state) {
     if (!states.empty() && states.back().state == state) return;
-    states.push_back({state, engine::Time::FrameCount()});
+    states.push_back({state, clockFrames});
+    if (state != GameState::gameplay) return;
+    const GameController* controller = GameController::instance.Get();
+    if (controller != nullptr && controller->vehicleController) {
+        vehicleAtStart = controller->vehicleController->GetTransform().Position();
+    }
+    if (const MapEditorManager* map = MapEditorManager::instance.Get(); map && map->ramp) {
+        rampHeight = map->ramp->currentHeight;
+    }
 }
 
 void LevelRunReport::LateUpdate() {
-    const long frame = engine::Time::FrameCount();
+    // Frames are counted while the level's clock runs, so a pause leaves every moment in place.
+    if (engine::Time::DeltaTime() > 0.0f) ++clockFrames;
+    const long frame = clockFrames;
     const GameController* controller = GameController::instance.Get();
     if (controller == nullptr) return;
     Record(controller->gameState());
@@ -69,6 +80,8 @@ void LevelRunReport::Report(nlohmann::json& summary) const {
     summary["money_earned"] = stats.totalMoneyEarned;
     summary["goal"] = stats.goal ? nlohmann::json(GoalProgressName(stats.goal->progress))
                                  : nlohmann::json(nullptr);
+    summary["ramp_height"] = rampHeight;
+    summary["vehicle_at_start"] = {vehicleAtStart.x, vehicleAtStart.y};
     summary["balance_before"] = balanceBefore;
     summary["balance_after"] = Economy::instance()->money();
     summary["events"] = {{"wheel_torn_off", wheelTearFrame},

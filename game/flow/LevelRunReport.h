@@ -6,13 +6,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneReport.h"
+#include "engine/math/Types.h"
 #include "game/services/GameState.h"
 
 namespace game {
 
 // Watches a level's run and tells what it came to: each game state with the frame it began,
 // the frames of the run's moments (first wheel torn off, the throw, the play zone, the end), the
-// measurements, the money and the balance before and after.
+// ramp height and where the vehicle stood when the run began, the measurements, the money and the
+// balance before and after. Frames count from the level's start, only while its clock runs.
 class LevelRunReport : public engine::Behaviour, public engine::SceneReporter {
 public:
     struct StateEntry {
@@ -26,6 +28,9 @@ public:
     long resultsFrame = -1;
     float throwTimeScale = 1.0f;  // the time scale a few frames after the throw
     std::int32_t balanceBefore = 0;
+    float rampHeight = -1.0f;              // the ramp's height when the run began
+    engine::Vector3 vehicleAtStart{0.0f};  // the vehicle's position then
+    long clockFrames = 0;                  // frames of this level in which game time moved
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 

@@ -13,6 +13,7 @@
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPlayer.h"
 #include "game/stickman/StickmanSkeletonLimb.h"
+#include "game/vehicles/VehicleManager.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void MapEditorManager::Start() {
     const float height =
         engine::Preferences::GetFloat(PrefKeys::rampHeight, PrefKeys::rampHeightDefault);
     if (Ramp* r = ramp.Get()) {
-        r->SetHeightPercent(height);
+        SetRampHeightPercent(height);
         // Runs are measured from the barrier.
         if (RaceStatsManager* stats = RaceStatsManager::instance.Get()) {
             if (!stats->rampBarrier) stats->rampBarrier = r->rampBarrier;
@@ -54,7 +55,18 @@ engine::Vector3 MapEditorManager::GetVehicleSpawnPosition() const {
 }
 
 void MapEditorManager::SetRampHeightPercent(float percent) {
-    if (Ramp* r = ramp.Get()) r->SetHeightPercent(percent);
+    Ramp* r = ramp.Get();
+    if (r == nullptr) return;
+    r->SetHeightPercent(percent);
+    // The spawn point rides on the slope. A vehicle already waiting there, before the run, is
+    // spawned again on the new deck, as if the level had started with this height; otherwise it
+    // would be left sunk into (or floating above) the deck it stood on.
+    GameController* controller = GameController::instance.Get();
+    if (controller == nullptr || controller->gameState() != GameState::before_gameplay) return;
+    VehicleManager* vehicles = controller->vehicleManager.Get();
+    if (vehicles != nullptr && vehicles->currentVehicle) {
+        vehicles->SpawnCurrentVehicleComposition(vehicles->currentVehicleCompositionID, false);
+    }
 }
 
 void MapEditorManager::SetVehicleDistancePercent(float /*percent*/) {}

@@ -37,6 +37,7 @@ public:
     void Start() override;
 
     engine::Vector3 GetVehicleSpawnPosition() const;
+    // The ramp takes the height; before the run the vehicle on the spawn point goes with it.
     void SetRampHeightPercent(float percent);
     void SetVehicleDistancePercent(float percent);
 

@@ -195,9 +195,15 @@ void AdsManager::OnRewardedVideoEvent(const engine::AdEvent& event) {
         case Kind::rewarded:
             isCompletedRewared = true;
             break;
-        case Kind::failed_to_load:
+        case Kind::failed_to_load: {
             isCompletedRewared = false;
+            // A video asked for that cannot load will never close: its caller hears the failure
+            // now rather than never.
+            std::function<void(bool)> callback = std::move(RewardedEvent);
+            RewardedEvent = nullptr;
+            if (callback) callback(false);
             break;
+        }
         case Kind::closed: {
             // The callback may ask for another video: it is taken out before it runs.
             std::function<void(bool)> callback = std::move(RewardedEvent);

@@ -37,7 +37,8 @@ public:
     bool IsIntertitialLoaded();
     void ShowIntertitial();
     bool IsRewardLoaded();
-    // The callback hears true when the video was watched to its end, false when it closed early.
+    // The callback hears true when the video was watched to its end, false when it closed early
+    // or could not load.
     void ShowVideoRewared(std::function<void(bool)> callback);
 
     void RequestBanner();

@@ -12,6 +12,11 @@ const LevelGoal& LevelGoalManager::GetGoal(const RaceStats& /*raceStats*/) {
     return goal;
 }
 
+void LevelGoalManager::CompleteGoal() {
+    if (LevelGoalManager* manager = instance.Get())
+        manager->goal.progress = GoalProgress::completed;
+}
+
 void LevelGoalManager::Describe(engine::FieldBuilder<engine::Component>& f) {
     f.Field("goal", &LevelGoalManager::goal);
 }

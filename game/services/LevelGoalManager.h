@@ -22,6 +22,9 @@ public:
     void Awake() override;
     // Asked once per run, when it ends.
     virtual const LevelGoal& GetGoal(const RaceStats& raceStats);
+    // A prop met the level's goal during the run: the living manager's goal is completed. A
+    // one-way write; nothing happens in a scene without a manager.
+    static void CompleteGoal();
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 };

@@ -20,6 +20,9 @@ inline constexpr int bloodEnabledDefault = 0;
 // How many times the game has been entered, counted once per process (integer).
 inline constexpr std::string_view enteredGame = "entered-game";
 inline constexpr int enteredGameDefault = 0;
+// 1 = the level camera shakes at hard hits of the thrown rider; any other value is off (integer).
+inline constexpr std::string_view cameraShake = "camera-shake";
+inline constexpr int cameraShakeDefault = 1;
 // Orthographic size of the level camera (float); the menu's slider shows another default.
 inline constexpr std::string_view cameraSize = "camera-size";
 inline constexpr float cameraSizeLevelDefault = 15.0f;

@@ -7,6 +7,7 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/services/Economy.h"
 #include "game/services/LevelGoalManager.h"
 
 namespace game {
@@ -36,24 +37,40 @@ void RaceStatsManager::GetMoneyModifer() {
     levelMoneyModifier = LevelMoneyModifiers[static_cast<size_t>(level)];
 }
 
-void RaceStatsManager::CalculateStats(float airTime, float maxXPos, float maxYPos,
-                                      int /*fracturesCount*/) {
-    engine::Vector3 barrier(0.0f);
-    if (const engine::Transform* t = rampBarrier.Get()) {
-        barrier = t->Position();
-    } else {
-        engine::Log::Error("RaceStatsManager has no ramp barrier: the run is measured from 0, 0");
-    }
-    RaceStats& stats = currentRaceStats;
+RaceStats RaceStatsManager::Measured(float airTime, float maxXPos, float maxYPos) const {
+    const engine::Transform* t = rampBarrier.Get();
+    const engine::Vector3 barrier = t != nullptr ? t->Position() : engine::Vector3(0.0f);
+    RaceStats stats = currentRaceStats;
     stats.maxHeight = std::max(0.0f, maxYPos - barrier.y);
     stats.maxDistance = std::max(0.0f, maxXPos - barrier.x);
     stats.airTime = airTime;
+    return stats;
+}
+
+std::int32_t RaceStatsManager::FractureMoney(const RaceStats& soFar) const {
+    if (soFar.fracturesCount <= 0) return 0;
+    RaceStats fewer = soFar;
+    --fewer.fracturesCount;
+    const float gain =
+        StatsSumValue(soFar, levelMoneyModifier) - StatsSumValue(fewer, levelMoneyModifier);
+    if (!std::isfinite(gain) || gain <= 0.0f) return 0;
+    return static_cast<std::int32_t>(std::min(std::lround(gain), 1000000L));
+}
+
+void RaceStatsManager::CalculateStats(float airTime, float maxXPos, float maxYPos,
+                                      int /*fracturesCount*/) {
+    if (!rampBarrier) {
+        engine::Log::Error("RaceStatsManager has no ramp barrier: the run is measured from 0, 0");
+    }
+    RaceStats& stats = currentRaceStats;
+    stats = Measured(airTime, maxXPos, maxYPos);
     stats.totalMoneyEarned = defaultStatsSumizer ? defaultStatsSumizer(stats) : 0;
 
     if (LevelGoalManager* goals = LevelGoalManager::instance.Get()) {
         stats.goal = goals->GetGoal(stats);
         if (stats.goal->progress == GoalProgress::completed) {
-            stats.totalMoneyEarned += stats.goal->goalReward;
+            stats.totalMoneyEarned =
+                Economy::CheckedSum(stats.totalMoneyEarned, stats.goal->goalReward);
         }
     } else {
         stats.goal.reset();
@@ -73,6 +90,16 @@ std::int32_t RaceStatsManager::RoundToPercistence(float value, int percistance) 
 }
 
 std::int32_t RaceStatsManager::DefaultStatsSum(const RaceStats& stats, float levelMoneyModifier) {
+    const float v = StatsSumValue(stats, levelMoneyModifier);
+    if (!std::isfinite(v)) {
+        // A negative sum has no real power; broken physics samples are not finite.
+        engine::Log::Warningf("Run statistics give no money (value {}): the run earns 0", v);
+        return 0;
+    }
+    return RoundToPercistence(v, 5);
+}
+
+float RaceStatsManager::StatsSumValue(const RaceStats& stats, float levelMoneyModifier) {
     // Single-precision arithmetic, the terms added in this order: the stored rounding depends
     // on it.
     float s = stats.airTime * 50.0f;
@@ -82,13 +109,7 @@ std::int32_t RaceStatsManager::DefaultStatsSum(const RaceStats& stats, float lev
     s += stats.reachedLevelGoal ? 1500.0f : 0.0f;
     s += static_cast<float>(stats.additionalMoneyCollected);
     const float m = static_cast<float>(std::pow(static_cast<double>(s), static_cast<double>(1.3f)));
-    const float v = m / 200.0f * levelMoneyModifier;
-    if (!std::isfinite(v)) {
-        // A negative sum has no real power; broken physics samples are not finite.
-        engine::Log::Warningf("Run statistics give no money (sum {}): the run earns 0", s);
-        return 0;
-    }
-    return RoundToPercistence(v, 5);
+    return m / 200.0f * levelMoneyModifier;
 }
 
 void RaceStatsManager::Describe(engine::FieldBuilder<engine::Component>& f) {

@@ -37,6 +37,13 @@ public:
     // The end of the run: fills the record from the driver's samples and adds the goal's reward.
     // The record keeps the fractures counted during the run; the argument is not used.
     void CalculateStats(float airTime, float maxXPos, float maxYPos, int fracturesCount);
+    // The run so far as its results will measure it: height and distance from the barrier, never
+    // below 0, with the fractures counted up to now.
+    RaceStats Measured(float airTime, float maxXPos, float maxYPos) const;
+    // The money the last of the fractures counted adds to a run measured so far: the run's money
+    // with them less its money with one fewer, in whole units before the rounding to 5 (which
+    // would show most fractures as +0 or +5). 0 when none was counted.
+    std::int32_t FractureMoney(const RaceStats& soFar) const;
     // Reads this level's multiplier (level N is scene N + 1).
     void GetMoneyModifer();
 
@@ -46,6 +53,8 @@ public:
     // The money of a run: the weighted sum of its measurements raised to the power 1.3, divided
     // by 200, scaled by the level's modifier and rounded down to a multiple of 5.
     static std::int32_t DefaultStatsSum(const RaceStats& stats, float levelMoneyModifier);
+    // The same before its rounding; not finite for broken measurements.
+    static float StatsSumValue(const RaceStats& stats, float levelMoneyModifier);
 
     void SetAirTime(float value) { currentRaceStats.airTime = value; }
     void SetMaxHeight(float value) { currentRaceStats.maxHeight = value; }

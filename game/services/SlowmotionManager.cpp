@@ -12,9 +12,10 @@ namespace {
 constexpr float whooshVolume = 0.15f;
 constexpr float whooshPitch = 1.2f;
 
-// Real time in double precision: a hold of the largest float must not overflow.
+// Real time in double precision (a hold of the largest float must not overflow), counted only
+// while the game clock runs: a paused game holds its slow motion where it was.
 double Now() {
-    return engine::Time::RealTime();
+    return engine::Time::PlayTime();
 }
 
 float Progress(double start, float duration) {

@@ -19,7 +19,7 @@ enum class SlowmotionState : std::int32_t {
 // The short slow-motion moments of a run (the dismount, a dart hit, a ring, a crash): the time
 // scale ramps down to a target, holds there and ramps back to where it was. Every duration is
 // real time, so a 2 s hold at 0.1 passes only 0.2 s of game time. One runs at a time; a request
-// made meanwhile is refused.
+// made meanwhile is refused. The pause menu holds it with the game clock.
 class SlowmotionManager : public SinglentonBehaviour<SlowmotionManager> {
 public:
     struct SlowmotionParams {

@@ -3,6 +3,7 @@
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/ui/FadeSettings.h"
 
 namespace game {
@@ -86,7 +87,15 @@ void DialogWindow::HideWindow() {
     FadeAlpha(false);
 }
 
+void DialogWindow::Update() {
+    // The back key closes the dialog without answering it, before the window below hears it.
+    if (!open || !engine::Input::GetBackKeyDown()) return;
+    engine::Input::TakeBackKey();
+    HideWindow();
+}
+
 void DialogWindow::FadeAlpha(bool inOrOut) {
+    open = inOrOut;
     game::FadeAlpha(inOrOut, canvasRoot.Get(), GetGameObject(), dialogFadeTime, dialogFadeTime,
                     fadeExceptions);
 }

@@ -46,7 +46,7 @@ struct DialogSettings {
 
 // The game's one modal message box: a text and one or two buttons, each with its own label,
 // colour and action. It survives scene loads; pressing a button runs its action and fades the
-// window out.
+// window out, and the back key fades it out without an answer.
 class DialogWindow : public engine::Behaviour {
 public:
     struct DialogButtonGroup {
@@ -73,6 +73,7 @@ public:
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
     void Awake() override;
+    void Update() override;
 
     // One setting shows the single-button group, two the double one; any other count shows the
     // text with the groups as they were.
@@ -82,8 +83,11 @@ public:
                                  std::function<void()> action);
     void HideWindow();
     void FadeAlpha(bool inOrOut);
+    // Shown, and not yet answered or hidden.
+    bool IsOpen() const { return open; }
 
 private:
+    bool open = false;
     void ConfigureButton(DialogButton& button, const DialogButtonSettings& settings);
     void ShowGroup(DialogButtonGroup& shown, DialogButtonGroup& hidden);
 };

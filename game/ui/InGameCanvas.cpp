@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/Preferences.h"
+#include "engine/time/Time.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/ActionScheduler.h"
 #include "game/core/URIOpener.h"
@@ -44,6 +45,10 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
 }
 
 // The Russian word for key in the font with Cyrillic letters.
@@ -149,6 +154,8 @@ void InGameCanvas::Awake() {
 
 void InGameCanvas::OnDestroy() {
     IInGameInterface::Unregister(this);
+    // Leaving a paused level (restart, main menu) lets the game clock go for the next scene.
+    if (paused) engine::Time::HoldGameClock(false);
 }
 
 void InGameCanvas::Start() {
@@ -315,7 +322,8 @@ void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
     if (ads != nullptr && ads->IsRewardLoaded() &&
         ActiveBuildIndex() >= firstSceneWithDoubledReward) {
         FadeAlpha(true, BtnX2Todie.Get());
-        SetText(txtX2Todie, Money(2 * stats.totalMoneyEarned));
+        SetText(txtX2Todie,
+                Money(Economy::CheckedSum(stats.totalMoneyEarned, stats.totalMoneyEarned)));
     }
 }
 
@@ -342,14 +350,13 @@ void InGameCanvas::CheckRateMe() {
 
 void InGameCanvas::RateMe_Click() {
     URIOpener::OpenURI(storeDetailsUrl + applicationId);
+    // Written without a save: the store goes to disk with the next save or when the game quits.
     engine::Preferences::SetInt(PrefKeys::rateme, 1);
-    engine::Preferences::Save();
     FadeAlpha(false, gameRateMe.Get());
 }
 
 void InGameCanvas::RateMe_Click_X() {
     engine::Preferences::SetInt(PrefKeys::ratemeX, 1);
-    engine::Preferences::Save();
     FadeAlpha(false, gameRateMe.Get());
 }
 
@@ -380,12 +387,29 @@ void InGameCanvas::PauseButtonClick() {
     PlayClickSound();
     FadeAlpha(true, menuGroup.Get());
     if (engine::GameObject* group = PausedGroup()) FadeAlpha(false, group);
+    // Behind the panel the run stands still: physics, routines and slow motion wait for Continue.
+    paused = true;
+    engine::Time::HoldGameClock(true);
 }
 
 void InGameCanvas::ContinueMenuClick() {
     PlayClickSound();
     FadeAlpha(false, menuGroup.Get());
     if (engine::GameObject* group = PausedGroup()) FadeAlpha(true, group);
+    paused = false;
+    engine::Time::HoldGameClock(false);
+}
+
+void InGameCanvas::BackKey() {
+    if (paused) {
+        ContinueMenuClick();
+    } else if (Shown(gameRateMe)) {
+        RateMe_Click_X();
+    } else if (canvasState == GameCanvasState::map_edit) {
+        SwitchBackToPrePlayMode();
+    } else {
+        PauseButtonClick();
+    }
 }
 
 void InGameCanvas::ReloadActiveScene() {
@@ -434,7 +458,7 @@ void InGameCanvas::IsGetRewared(bool rewarded) {
     const RaceStatsManager* stats = RaceStatsManager::instance.Get();
     const std::int32_t runMoney =
         stats != nullptr ? stats->currentRaceStats.totalMoneyEarned : lastRunMoney;
-    const std::int32_t bonus = 2 * runMoney;
+    const std::int32_t bonus = Economy::CheckedSum(runMoney, runMoney);
     Economy::instance()->AddMoney(bonus);
     ShowRewardedCoinsAnimation(bonus);
     ShowMoneyText();
@@ -485,14 +509,15 @@ void InGameCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
     // balance covered the price then. A second "Yes" while the dialog fades out must not charge
     // the level twice.
     if (button->state() == ScrollLevelButtonState::unlocked) return;
-    Economy::instance()->AddMoney(-button->levelPrice);
-    PlayPurchaseSound();
-    button->state(ScrollLevelButtonState::unlocked);
+    // The level is written before the charge, whose save lands both at once: no moment on disk
+    // has the money gone and the level still locked.
     engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);
     engine::Preferences::SetInt(PrefKeys::levelSelected, button->levelID);
     engine::Preferences::SetInt(PrefKeys::rewardedMoney,
                                 LevelButtons::RewardedMoneyFor(button->levelPrice));
-    engine::Preferences::Save();
+    Economy::instance()->AddMoney(-std::int64_t{button->levelPrice});
+    PlayPurchaseSound();
+    button->state(ScrollLevelButtonState::unlocked);
     UpdateLevelButtons();
     ShowMoneyText();
     SetRewaredCoinText();

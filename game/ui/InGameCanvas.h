@@ -119,8 +119,13 @@ public:
     void SelectDismountDirection();
     void ShowDismountButton(bool show);
     void ShowGasButton(bool show);
+    // The pause panel holds the game clock until Continue (or until the level is left).
     void PauseButtonClick();
     void ContinueMenuClick();
+    // The back key in a level, when no window above the interface took it: closes the pause
+    // panel, the rating prompt or the ramp editor, or else opens the pause panel.
+    void BackKey();
+    bool IsPaused() const { return paused; }
     void RestartMenuClick();
     void RestartLevel();
     void MainMenuClick();
@@ -138,6 +143,7 @@ private:
     static void ReloadActiveScene();
 
     bool directionSelected = false;
+    bool paused = false;
     // The run's money, kept for the doubled-reward offer.
     std::int32_t lastRunMoney = 0;
 };

@@ -24,6 +24,8 @@ void ScrollButton::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("anim", &ScrollButton::anim)
         .Field("priceText", &ScrollButton::priceText)
         .Field("levelNameText", &ScrollButton::levelNameText)
+        .Field("priceTextMesh", &ScrollButton::priceTextMesh)
+        .Field("levelNameTextMesh", &ScrollButton::levelNameTextMesh)
         .Field("maxClickDragThreshold", &ScrollButton::maxClickDragThreshold);
 }
 
@@ -34,13 +36,20 @@ void ScrollButton::state(ScrollLevelButtonState value) {
     if (!unlocked && anim) {
         anim->Play(value == ScrollLevelButtonState::locked_can_purchase ? "canPurchase" : "idle");
     }
-    if (priceText) priceText->text = std::to_string(levelPrice) + " $";
+    const std::string price = std::to_string(levelPrice) + " $";
+    if (priceText) priceText->text = price;
+    if (priceTextMesh) priceTextMesh->text = price;
 }
 
 void ScrollButton::SetText(const std::string& text, std::shared_ptr<engine::Font> font) {
-    if (!levelNameText) return;
-    levelNameText->text = text;
-    levelNameText->font = std::move(font);
+    if (levelNameTextMesh) {
+        levelNameTextMesh->text = text;
+        levelNameTextMesh->font = font;
+    }
+    if (levelNameText) {
+        levelNameText->text = text;
+        levelNameText->font = std::move(font);
+    }
 }
 
 void ScrollButton::Click() {
@@ -99,9 +108,14 @@ bool HasScene(int levelID) {
 
 void Click(ScrollButton& button, std::function<void()> confirmPurchase,
            const std::function<void(int)>& loadLevel) {
-    // A level whose scene is not built yet neither sells nor starts.
-    if (!HasScene(button.levelID)) return;
     PlayClickSound();
+    // A level whose scene is not built yet neither sells nor starts; the player is told so.
+    if (!HasScene(button.levelID)) {
+        if (DialogWindow* dialog = DialogWindow::instance.Get()) {
+            dialog->ShowWindow("Coming soon!", {{"OK", dialog->defaultYesColor, [] {}}});
+        }
+        return;
+    }
     switch (button.state()) {
         case ScrollLevelButtonState::locked:
             PlayNoMoneySound();

@@ -10,7 +10,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/render/Font.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "game/services/PrefKeys.h"
 
 namespace game {
 
@@ -45,6 +47,9 @@ public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> levelNameText;
+    // The same labels on a button that stands in the world (the main menu's strip).
+    engine::Ref<engine::TextMesh> priceTextMesh;
+    engine::Ref<engine::TextMesh> levelNameTextMesh;
     engine::Vector2 startMousePos{0.0f};
     float maxClickDragThreshold = 30.0f;
 
@@ -76,9 +81,12 @@ namespace LevelButtons {
 void Refresh(const std::vector<engine::Ref<ScrollButton>>& buttons);
 // True when the level has a scene to load; otherwise logs and the button does nothing.
 bool HasScene(int levelID);
-// The money the coins offer pays inside a level bought or started for this price.
+// The money the coins offer pays inside a level bought or started for this price: a quarter of
+// it, or the standard offer when a quarter comes to nothing (the free first level), since an
+// offer of 0 coins pays nothing for the video.
 inline int RewardedMoneyFor(int levelPrice) {
-    return levelPrice / 4;
+    const int quarter = levelPrice / 4;
+    return quarter > 0 ? quarter : PrefKeys::rewardedMoneyDefault;
 }
 // The click rules: a locked level only sounds "no-money", an affordable one asks "Buy?" and runs
 // confirmPurchase on "Yes", an open one saves the level as chosen and starts it.

@@ -94,7 +94,11 @@ void VehicleManager::SpawnNewVehicleComposition() {
 void VehicleManager::DeleteCurrentVehicleComposition() {
     if (currentCompositionObjects) {
         for (const auto& object : *currentCompositionObjects) {
-            if (object) engine::Object::Destroy(object.Get());
+            if (!object) continue;
+            // Out of the world at once: destruction waits for the end of the frame, and the next
+            // composition is spawned on the same spot before that.
+            object->SetActive(false);
+            engine::Object::Destroy(object.Get());
         }
     }
     currentCompositionObjects.reset();

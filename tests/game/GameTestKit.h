@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneReport.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +76,18 @@ public:
     }
     // Frames at 60 per second of real time.
     void RunSeconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    // The back key (Escape) pressed in one frame and let go in the next; whether the game took
+    // it in the frame it went down (the window game quits on a back key nobody takes).
+    bool PressBackKey() {
+        auto& input = engine.GetSystem<engine::InputSystem>();
+        input.Queue(engine::InputEvent::Key(engine::KeyCode::escape, true));
+        engine.Frame(1.0f / 60.0f);
+        const bool taken = input.BackKeyTaken();
+        input.Queue(engine::InputEvent::Key(engine::KeyCode::escape, false));
+        engine.Frame(1.0f / 60.0f);
+        return taken;
+    }
 
     // A finger on an interface control's centre.
     static void Pointer(int id, engine::PointerPhase phase, engine::GameObject* control) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/WindowGame.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/scenes/WreckwayProcess.h"
 
@@ -41,6 +42,28 @@ TEST(HeadlessRunner, TestbedRunsAndReportsDeterministically) {
 
 TEST(HeadlessRunner, UnknownSceneFailsWithAMessage) {
     EXPECT_EQ(RunWreckway("--headless --scene NoSuchScene --frames 1").exitCode, 2);
+}
+
+// --window-size WIDTHxHEIGHT; anything else is refused before the game starts.
+TEST(HeadlessRunner, AWindowSizeIsWidthByHeightInPixels) {
+    struct Case {
+        const char* text;
+        int width;  // 0: refused
+        int height;
+    };
+    const Case cases[] = {{"854x480", 854, 480}, {"1280x720", 1280, 720}, {"1x1", 1, 1},
+                          {"854", 0, 0},         {"854x480x", 0, 0},      {"0x480", 0, 0},
+                          {"854x-480", 0, 0},    {"20000x480", 0, 0},     {"wide", 0, 0}};
+    for (const Case& c : cases) {
+        const auto size = app::ParseWindowSize(c.text);
+        EXPECT_EQ(size.has_value(), c.width > 0) << c.text;
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+    }
+    EXPECT_NE(RunWreckway("--window-size 854 --check-content").exitCode, 0);
+    EXPECT_EQ(RunWreckway("--window-size 854x480 --check-content").exitCode, 0);
 }
 
 TEST(HeadlessRunner, CheckContentPassesOnTheShippedContent) {

@@ -9,15 +9,19 @@
 #include <set>
 
 #include "app/Autoplay.h"
+#include "engine/content/ClassRegistry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFollow.h"
+#include "game/flow/CrashController.h"
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MapEditorManager.h"
@@ -30,6 +34,7 @@
 #include "game/stickman/StickmanPhysicsLimb.h"
 #include "game/stickman/StickmanPlayer.h"
 #include "game/ui/InGameCanvas.h"
+#include "game/ui/MainMenuCanvas.h"
 #include "tests/game/GameTestKit.h"
 
 namespace {
@@ -239,6 +244,35 @@ TEST(Level0Run, TheRampSliderMovesTheRampAndIsRememberedForTheNextLoad) {
                 1.1f * 0.4229065f, 1e-5f);
 }
 
+// The vehicle waits on the spawn point, which rides on the slope: a ramp raised or lowered in
+// the editor before the run puts it on the new deck, where a level started at that height has it.
+TEST(Level0Run, TheVehicleStandsOnTheDeckTheRampSliderLeaves) {
+    // Where the vehicle rests a second after the level starts with the height saved.
+    auto restingAt = [](float savedHeight) {
+        Level0Run run;
+        engine::Preferences::SetFloat(game::PrefKeys::rampHeight, savedHeight);
+        EXPECT_TRUE(run.Load());
+        run.RunSeconds(1.0f);
+        return game::GameController::instance->vehicleController->GetTransform().Position();
+    };
+    for (const float height : {0.0f, 0.9f}) {
+        SCOPED_TRACE(height);
+        const engine::Vector3 expected = restingAt(height);
+        Level0Run run;
+        ASSERT_TRUE(run.Load());
+        run.RunSeconds(0.5f);
+        game::InGameCanvas& canvas = *game::InGameCanvas::instance;
+        canvas.SwitchToMapEditMode();
+        run.RunSeconds(0.7f);
+        canvas.rampHeightSlider->SetValue(height);
+        run.RunSeconds(1.0f);
+        const engine::Vector3 at =
+            game::GameController::instance->vehicleController->GetTransform().Position();
+        EXPECT_NEAR(at.x, expected.x, 0.02f);
+        EXPECT_NEAR(at.y, expected.y, 0.02f);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -268,20 +302,46 @@ TEST(Level0Run, TheDefaultShotFollowsTheVehicleAndReturns) {
     EXPECT_FLOAT_EQ(camera.cam->orthographicSize, startSize);
 }
 
-// The stand-in main menu's level button starts level 0 through the level-button rules.
-TEST(Level0Run, TheMainMenusLevelButtonStartsLevelZero) {
+// A tap on the main menu's strip, on the centred level 0, starts it through the level-button rules.
+TEST(Level0Run, TheMainMenusLevelStripStartsLevelZero) {
     Level0Run run;
     ASSERT_TRUE(run.Load(0));
     run.engine.Frame(1.0f / 60.0f);
+    ASSERT_NE(game::MainMenuCanvas::instance.Get(), nullptr);
+    game::MainMenuCanvas::instance->ShowLevels();
+    for (int i = 0; i < 60; ++i)
+        run.engine.Frame(1.0f / 60.0f);
     engine::GameObject* button = engine::GameObject::Find("Level 0");
     ASSERT_NE(button, nullptr);
-    Level0Run::Pointer(0, engine::PointerPhase::down, button);
+    const engine::Vector3 at =
+        engine::Camera::Main()->WorldToScreenPoint(button->GetTransform().Position());
+    auto& input = run.engine.GetSystem<engine::InputSystem>();
+    input.Queue(engine::InputEvent::Pointer(0, engine::PointerPhase::down, {at.x, at.y}));
     run.engine.Frame(1.0f / 60.0f);
-    Level0Run::Pointer(0, engine::PointerPhase::up, button);
+    input.Queue(engine::InputEvent::Pointer(0, engine::PointerPhase::up, {at.x, at.y}));
     for (int i = 0; i < 5; ++i)
         run.engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(run.engine.ActiveScene().Name(), "Level0");
     EXPECT_NE(game::GameController::instance.Get(), nullptr);
+}
+
+// The crash shot, sent by name as a content event would send it, frames the stickman's torso.
+TEST(Level0Run, TheCrashShotFramesTheTorso) {
+    Level0Run run;
+    ASSERT_TRUE(run.Load(1));
+    run.engine.Frame(1.0f / 60.0f);
+    game::GameController* controller = game::GameController::instance.Get();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->player.Get(), nullptr);
+    engine::GameObject* holder = engine::GameObject::Create("Crash Shot");
+    auto* crash = holder->AddComponent<game::CrashController>();
+    crash->followStickman = controller->player;
+    ASSERT_TRUE(engine::SendMessage(*holder, "DoCrashFollow", nullptr));
+    EXPECT_TRUE(crash->crashFollowed);
+    game::StickmanPhysicsLimb* torso =
+        controller->player->physicsAnimationController->physicsController->GetLimb("spine1");
+    ASSERT_NE(torso, nullptr);
+    EXPECT_EQ(game::CameraFollow::instance->target(), &torso->GetLimbTransform());
 }
 
 }  // namespace

@@ -472,9 +472,11 @@ bool WorldImpl::ChildMoved(const Body& body) const {
             expected = child.chain[k];
         }
         if (c.GetShape() != child.built) return true;
+        // Scaled by code, itself or through a parent: a static collider is its own body's owner,
+        // and a ramp scaled under it must still carry what stands on it.
+        if (c.GetTransform().LossyScale() != child.builtScale) return true;
         if (!child.chain.empty()) {
-            // Moved or scaled inside the body by code.
-            if (c.GetTransform().LossyScale() != child.builtScale) return true;
+            // Moved inside the body by code.
             Vector3 p;
             Quaternion q;
             PoseInOwner(*body.ownerTransform, child.chain, child.built.center, p, q);
@@ -687,9 +689,8 @@ void WorldImpl::ApplyRigidbodySettings(Body& body) {
         return;
     }
     if (r.mass != body.appliedMass) {
-        if (!(r.mass > 0.0f) || !std::isfinite(r.mass)) {
-            Log::Errorf("Rigidbody '{}': mass must be a positive finite number; {} was refused",
-                        r.GetName(), r.mass);
+        if (const char* fault = Rigidbody::MassFault(r.mass)) {
+            Log::Errorf("Rigidbody '{}': mass {}; {} was refused", r.GetName(), fault, r.mass);
             r.mass = body.appliedMass;
         } else if (body.kind == BodyKind::dynamic) {
             const btVector3 invInertia = rb.getInvInertiaDiagLocal();

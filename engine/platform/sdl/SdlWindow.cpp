@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
@@ -127,6 +128,8 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
     while (!state.quit && !engine.QuitRequested()) {
         ++frame;
         if (settings.beforeFrame) settings.beforeFrame(frame);
+        // A quit asked for before the frame comes before it.
+        if (engine.QuitRequested()) break;
         SDL_Event event;
         WindowEvents& events = engine.GetSystem<WindowEvents>();
         events.TakeBackKeyConsumed();
@@ -142,11 +145,12 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
             renderer.Render();
             SDL_WaitEventTimeout(nullptr, 100);
         } else {
-            engine.Frame(delta);
+            engine.Frame(settings.fixedDelta > 0.0f ? settings.fixedDelta : delta);
         }
         if (state.backPressed) {
             state.backPressed = false;
-            if (!events.TakeBackKeyConsumed()) break;
+            const bool taken = events.TakeBackKeyConsumed();
+            if (!taken && !engine.GetSystem<InputSystem>().BackKeyTaken()) break;
         }
         if (!paced) {
             // Without vsync, sleep to about 60 frames a second.

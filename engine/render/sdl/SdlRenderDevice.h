@@ -15,7 +15,9 @@ namespace engine {
 
 // Draws through SDL_Renderer with SDL_RenderGeometry, which every SDL backend supports (GLES2,
 // OpenGL, Direct3D, Metal, software). Textures are uploaded on first use and dropped when the
-// texture is gone.
+// texture is gone. Vector art is drawn from the texture's size level nearest above the size it
+// covers on screen, with linear filtering, so it looks the same in a window and in a screenshot
+// (whose software renderer samples rotated triangles without filtering).
 class SdlRenderDevice : public RenderDevice {
 public:
     // Draws into an existing renderer; with `owns` the device destroys it.
@@ -46,6 +48,11 @@ public:
 
 private:
     SDL_Texture* Upload(const Texture& texture);
+    // The size level drawn where the triangles want level `wanted`.
+    int LevelToDraw(const Texture& texture, int wanted) const;
+    // One SDL draw of the triangles with the texture, in the current clip.
+    void Draw(const Texture& texture, const PackedVertex* vertices, int vertexCount,
+              const int* indices, int indexCount);
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
@@ -56,7 +63,9 @@ private:
         std::uint64_t version = 0;
     };
     std::unordered_map<const Texture*, Uploaded> uploads;
-    std::vector<unsigned char> scratch;  // SDL_Vertex data for one batch
+    bool software = false;  // SDL's software renderer, whose triangles may need cutting
+    std::vector<PackedVertex> cutVertices;
+    std::vector<int> cutIndices;
 };
 
 }  // namespace engine

@@ -174,8 +174,10 @@ TEST_F(ContentTest, BrokenSceneIsNotStartedAndTheCurrentOneGoesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::error, "Scene 'Broken' was not loaded"));
     EXPECT_NE(SceneLoader::LastFault().find("Scenes/BadJson.json: bad JSON"), std::string::npos);
 
-    const std::string fault = SceneLoader::CheckAllContent();
-    EXPECT_EQ(fault, "Scenes/BadJson.json: bad JSON: " + fault.substr(31)) << fault;
+    const std::vector<std::string> faults = SceneLoader::CheckAllContent();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "Scenes/Broken.json: Y: components[0]: unknown class \"Nope\"");
+    EXPECT_EQ(faults[1], "Scenes/BadJson.json: bad JSON: " + faults[1].substr(31)) << faults[1];
 }
 
 TEST_F(ContentTest, PlacedTemplatesTakeOverrides) {

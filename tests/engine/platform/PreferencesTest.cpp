@@ -109,16 +109,18 @@ TEST(Preferences, StoreWrittenByAnotherBuildIsRead) {
     EXPECT_EQ(Preferences::GetFloat("camera-size", 15), 12.0f);
 }
 
-TEST(Preferences, DamagedFilesAreLoggedAndReadAsEmpty) {
+TEST(Preferences, DamagedFilesAreLoggedAndKeptAsideBeforeTheyAreRewritten) {
     struct Case {
         const char* text;
         bool wholeFileBad;
     };
-    for (const Case& c :
-         {Case{"{\"int\": {\"money\": 5", true}, Case{"[1, 2]", true}, Case{"", true},
-          Case{"\x01\xff\xfe garbage", true},
-          Case{R"({"int": {"money": "lots", "keep": 3}, "float": [1]})", false},
-          Case{R"({"int": {"money": 1.5, "big": 99999999999, "keep": 3}})", false}}) {
+    for (const Case& c : {Case{"{\"int\": {\"money\": 5", true}, Case{"[1, 2]", true},
+                          Case{"", true}, Case{"\x01\xff\xfe garbage", true},
+                          Case{R"({"int": {"money": "lots", "keep": 3}, "float": [1]})", false},
+                          Case{R"({"int": {"money": 1.5, "big": 99999999999, "keep": 3}})", false},
+                          Case{R"({"int": {"money": 18446744073709551615, "keep": 3},
+                  "float": {"huge": 1e308, "ok": 0.5}})",
+                               false}}) {
         testing::TempDataFolder folder;
         const std::string path = folder.path + "/prefs.json";
         WriteFile(path, c.text);
@@ -126,14 +128,11 @@ TEST(Preferences, DamagedFilesAreLoggedAndReadAsEmpty) {
         Preferences::Reload();
         EXPECT_EQ(Preferences::GetInt("money", 42), 42) << c.text;
         if (c.wholeFileBad) {
-            EXPECT_TRUE(log.Contains(LogLevel::error, "Preferences file " + path +
-                                                          " is unreadable and was moved to " +
-                                                          path +
-                                                          ".corrupt; starting with empty "
-                                                          "preferences"))
+            EXPECT_TRUE(log.Contains(LogLevel::error,
+                                     "Preferences file " + path +
+                                         " is damaged; starting with empty preferences (the file "
+                                         "is kept aside at the next save)"))
                 << c.text;
-            // The damaged file is kept aside, not overwritten by the next save.
-            EXPECT_TRUE(Files::Exists(path + ".corrupt"));
         } else {
             // One bad value costs only itself.
             EXPECT_EQ(Preferences::GetInt("keep", 0), 3);
@@ -141,8 +140,17 @@ TEST(Preferences, DamagedFilesAreLoggedAndReadAsEmpty) {
         }
         Preferences::SetInt("money", 1);
         ASSERT_TRUE(Preferences::Save());
+        // The original is kept byte for byte before the save rewrites it.
+        EXPECT_TRUE(log.Contains(LogLevel::warning, "Preferences file " + path + " was kept as " +
+                                                        path + ".corrupt-1 before being rewritten"))
+            << c.text;
+        EXPECT_EQ(Files::Read(path + ".corrupt-1"), std::string(c.text));
         Preferences::Reload();
         EXPECT_EQ(Preferences::GetInt("money", 0), 1);
+        EXPECT_EQ(Preferences::GetInt("keep", 0), c.wholeFileBad ? 0 : 3);
+        // A clean file is not kept again.
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_FALSE(Files::Exists(path + ".corrupt-2")) << c.text;
     }
 }
 

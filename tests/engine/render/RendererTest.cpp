@@ -304,3 +304,51 @@ TEST_F(RenderFixture, NonFinitePlacesDrawNothingAndBreakNothing) {
     });
     EXPECT_EQ(WorldPixel({0, 0}), white);
 }
+
+TEST_F(RenderFixture, LargeSpritesFromLargeTexturesDrawTheirOwnTexelsWithoutGaps) {
+    // A 1280 x 720 picture at the same 18 pixels a unit, and a sprite of 2000 x 100 texels (red on
+    // the left half, blue on the right) drawn 3600 x 1080 pixels large: far more than the
+    // software renderer's sums hold in one triangle, so it is drawn in pieces, and no pixel
+    // between the pieces may be left out.
+    auto device = SdlRenderDevice::CreateOffscreen(1280, 720);
+    ASSERT_TRUE(device);
+    SDL_Surface* picture = device->Surface();
+    renderer().SetDevice(std::move(device));
+    camera->orthographicSize = 20;
+    std::vector<std::uint32_t> pixels(2000 * 100);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 2000 < 1000 ? red : blue;
+    SpriteRenderer* sprite =
+        AddSprite(Sprite::Create(Texture::FromPixels(2000, 100, pixels), {0.5f, 0.5f}, 10.0f));
+    sprite->GetTransform().SetLocalScale({1, 6, 1});
+    struct Case {
+        Vector2 at;                 // the sprite's middle, in world units
+        float angle;                // degrees
+        std::uint32_t left, right;  // either side of the picture's middle
+        bool covers;                // the whole picture
+    };
+    const Case cases[] = {
+        {{0, 0}, 0, red, blue, true},         {{0.39f, 0.27f}, 0, red, blue, true},
+        {{0, 0}, 0.37f, red, blue, true},     {{0.5f, 0.35f}, 3, red, blue, true},
+        {{0.13f, 0.1f}, 11, red, blue, true}, {{-98, 0}, 2, blue, blue, false},
+        {{98, 0}, -2, red, red, false},  // only one end on screen
+    };
+    auto pixelAt = [picture](int x, int y) {
+        return static_cast<std::uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at.x << ", turned " << c.angle);
+        sprite->GetTransform().SetPosition({c.at, 0});
+        sprite->GetTransform().SetEulerAngles({0, 0, c.angle});
+        engine.Frame(1.0f / 60);
+        SDL_RenderFlush(static_cast<SdlRenderDevice&>(renderer().Device()).Renderer());
+        EXPECT_EQ(pixelAt(620, 360), c.left);
+        EXPECT_EQ(pixelAt(660, 360), c.right);
+        if (!c.covers) continue;
+        int gaps = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x)
+                gaps += pixelAt(x, y) == black;
+        EXPECT_EQ(gaps, 0) << "background pixels showing through";
+    }
+}

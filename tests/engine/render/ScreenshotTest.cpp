@@ -52,7 +52,9 @@ TEST(RenderScreenshot, ShowcaseSceneDrawsToA1280x720Png) {
 
     // WRECKWAY_SHOWCASE_PNG keeps the picture where it can be looked at.
     const char* keep = std::getenv("WRECKWAY_SHOWCASE_PNG");
-    if (keep) ASSERT_TRUE(CaptureScreenshot(engine, keep));
+    if (keep) {
+        ASSERT_TRUE(CaptureScreenshot(engine, keep));
+    }
     SDL_Surface* image = keep ? rendertest::LoadImage(keep) : rendertest::CaptureImage(engine);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 1280);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -29,7 +30,7 @@ struct CameraFollowTest : gametest::GameFixture {
         auto* follow = object->AddComponent<CameraFollow>();
         follow->cam.Reset(camera);
         follow->lockY = lockY;
-        follow->states = {game::CameraState{{0.0f, 0.0f, 0.0f}, 20.0f}};
+        follow->states = {game::CameraState{{-14.0f, 7.0f, 0.0f}, 20.0f}};
         follow->defaultTransition.time = 1.0f;
         object->SetActive(true);
         target = engine::GameObject::Create("Target");
@@ -64,7 +65,7 @@ TEST_F(CameraFollowTest, TheSavedZoomSetsTheSizeAndTheFollowOffset) {
         EXPECT_NEAR(camera.followOffset.x, c.offset.x, 1e-5f) << c.saved;
         EXPECT_NEAR(camera.followOffset.y, c.offset.y, 1e-5f) << c.saved;
         EXPECT_EQ(CameraFollow::instance.Get(), &camera);
-        EXPECT_FLOAT_EQ(camera.states[0].center.x, 17.4f);
+        EXPECT_FLOAT_EQ(camera.states[0].center.x, -14.0f);  // the level's own map-edit view
     }
 }
 
@@ -119,7 +120,7 @@ TEST_F(CameraFollowTest, AReturnDuringTheEnteringTransitionIsRefused) {
     EXPECT_TRUE(camera.currentState.has_value());
     RunSeconds(0.7f);
     EXPECT_FLOAT_EQ(Zoom(camera), 20.0f);
-    EXPECT_FLOAT_EQ(At(camera).x, 17.4f);  // the map-edit view
+    EXPECT_FLOAT_EQ(At(camera).x, -14.0f);  // the map-edit view
     EXPECT_TRUE(camera.ReturnFromCameraState());
     EXPECT_FALSE(camera.currentState.has_value());
     RunSeconds(1.2f);
@@ -168,6 +169,99 @@ TEST_F(CameraFollowTest, SlowMotionSlowsEveryTransition) {
     RunSeconds(0.2f);
     EXPECT_TRUE(std::isfinite(At(slow).x));
     EXPECT_TRUE(std::isfinite(Zoom(slow)));
+}
+
+// A flat ground on layer 8 whose top is y = 0, and a camera whose shots may frame it.
+struct GroundFramingTest : CameraFollowTest {
+    GroundFramingTest() {
+        engine::GameObject* ground = engine::GameObject::Create("Ground");
+        ground->SetLayer(8);
+        ground->GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
+        ground->AddComponent<engine::BoxCollider>()->SetSize({400.0f, 2.0f, 4.0f});
+    }
+    CameraFollow& MakeFramingCamera() {
+        CameraFollow& camera = MakeCamera();
+        camera.groundFraming.groundLayers = 1u << 8;
+        camera.groundFraming.headroom = 2.0f;
+        camera.groundFraming.groundMargin = 1.0f;
+        camera.groundFraming.maxCamSize = 12.0f;
+        camera.groundFraming.keepInside = 0.4f;
+        TempFollowSettings shot = Shot(3.0f, 0.2f, 1e30f);
+        shot.offset = {1.0f, 0.5f, 0.0f};
+        shot.keepGroundInView = true;
+        camera.TempFollow(shot);
+        return camera;
+    }
+};
+
+TEST_F(GroundFramingTest, TheViewWidensOnlyAsFarAsTheTargetsHeightAsksAndClosesAgain) {
+    CameraFollow& camera = MakeFramingCamera();
+    // The zoom: half the span from 1 below the ground to 2 above the target, or wider where the
+    // target would come nearer the top than 40 % of the half-height; from 3 up to 12.
+    struct Case {
+        float height;
+        float zoom;
+        bool groundShown;
+    };
+    const Case cases[] = {{1.0f, 3.0f, true},    {6.0f, 4.5f, true},    {8.0f, 5.625f, true},
+                          {17.0f, 11.25f, true}, {40.0f, 12.0f, false}, {0.5f, 3.0f, true}};
+    for (const Case& c : cases) {
+        target->GetTransform().SetPosition({20.0f, c.height, 0.0f});
+        RunSeconds(2.0f);
+        EXPECT_NEAR(Zoom(camera), c.zoom, 0.05f) << c.height;
+        const Vector3 at = At(camera);
+        EXPECT_LE(c.height + 2.0f, at.y + Zoom(camera) + 0.05f) << "headroom over " << c.height;
+        if (c.groundShown) {
+            EXPECT_LE(at.y - Zoom(camera), -1.0f + 0.05f) << "the ground under " << c.height;
+        } else {
+            EXPECT_LT(std::fabs(c.height - at.y), Zoom(camera)) << "the target stays in view";
+        }
+        EXPECT_NEAR(at.x, 21.0f, 0.05f) << "the shot's own offset across";
+    }
+}
+
+TEST_F(GroundFramingTest, AFastTargetStaysOffTheEdgesWhileTheFramingCatchesUp) {
+    CameraFollow& camera = MakeFramingCamera();
+    RunSeconds(0.5f);
+    const float aspect = camera.cam->Aspect();
+    float worst = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        // Up and away at 30 units a second, then straight down.
+        const Vector3 p = target->GetTransform().Position();
+        const float vy = frame < 60 ? 30.0f : -40.0f;
+        target->GetTransform().SetPosition(p + Vector3(30.0f, vy, 0.0f) / 60.0f);
+        engine.Frame(1.0f / 60.0f);
+        const Vector3 d = target->GetTransform().Position() - At(camera);
+        worst = std::max(
+            {worst, std::fabs(d.y) / Zoom(camera), std::fabs(d.x) / (Zoom(camera) * aspect)});
+    }
+    EXPECT_LE(worst, 0.6f + 1e-3f) << "within 60 % of the half-extents from the centre";
+}
+
+TEST_F(CameraFollowTest, TheResultsFramingSettlesBesideTheRestedTarget) {
+    CameraFollow& camera = MakeCamera();
+    camera.resultsFraming = {
+        {4.0f, 0.5f, 0.0f}, 3.5f, {0.8f, engine::AnimationCurve::Linear(0, 0, 1, 1)}};
+    target->GetTransform().SetPosition({30.0f, 1.0f, 0.0f});
+    camera.TempFollow(Shot(3.0f, 0.2f, 1e30f));
+    RunSeconds(1.0f);
+    camera.FrameResults();
+    EXPECT_TRUE(camera.IsTempFollowFree()) << "the run's shot is over";
+    EXPECT_TRUE(camera.currentState.has_value());
+    RunSeconds(0.4f);
+    EXPECT_TRUE(camera.isLerpingCameraState);
+    RunSeconds(0.6f);
+    EXPECT_FLOAT_EQ(At(camera).x, 34.0f);
+    EXPECT_FLOAT_EQ(At(camera).y, 1.5f);
+    EXPECT_FLOAT_EQ(At(camera).z, -10.0f);
+    EXPECT_FLOAT_EQ(Zoom(camera), 3.5f);
+    camera.TempFollow(Shot(8.0f));
+    EXPECT_TRUE(camera.IsTempFollowFree()) << "no shot takes over from the results";
+
+    camera.SetCameraTarget(nullptr);
+    camera.currentState.reset();
+    camera.FrameResults();  // nothing to frame
+    EXPECT_FALSE(camera.currentState.has_value());
 }
 
 }  // namespace

@@ -45,6 +45,26 @@ TEST_F(FloatingNotificationTest, WithoutATargetItOnlyFadesAndGoesAfterItsCurveTi
     EXPECT_FALSE(Living(note));
 }
 
+// The money note of a fracture carries words: they are written on it and fade with its sprites.
+TEST_F(FloatingNotificationTest, ANotesWordsAreWrittenOnItAndFadeWithIt) {
+    engine::Ref<FloatingInGameNotification> note(
+        Effects().SummonFloatingIcon("FractureMoney", &targetObject->GetTransform(), {0, 1.4f, 0},
+                                     {0, 0, 0}, TargetRelativeOffset::world));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(note->label);
+    note->SetLabel("+12 $");
+    EXPECT_EQ(note->label->text, "+12 $");
+    auto* badge = note->icon->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(badge, nullptr);
+    for (const float seconds : {0.05f, 0.8f, 0.55f}) {
+        RunSeconds(seconds);
+        EXPECT_NEAR(note->label->color.a, badge->color.a, 1e-6f) << "words and badge together";
+    }
+    EXPECT_LT(note->label->color.a, 0.9f) << "fading over the last fifth of 1.6 s";
+    RunSeconds(0.3f);
+    EXPECT_FALSE(Living(note));
+}
+
 TEST_F(FloatingNotificationTest, TheLineRunsFromTheIconsAnchorToTheTarget) {
     targetObject->GetTransform().SetPosition({2, -1, 0});
     engine::Ref<FloatingInGameNotification> note(Summon(&targetObject->GetTransform()));

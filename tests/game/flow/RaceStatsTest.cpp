@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -182,6 +183,38 @@ TEST_F(RaceStatsManagerTest, EachLevelReadsItsOwnModifierAndAMissingOneKeepsTheD
     menu->Initialize(true);
     EXPECT_EQ(menu->levelMoneyModifier, 1.0f);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::error), 0);
+}
+
+// What the latest fracture adds to the run measured so far, as its floating note shows it: the
+// money with the fractures counted less the money with one fewer, before the rounding to 5.
+TEST_F(RaceStatsManagerTest, AFractureIsWorthWhatItAddsToTheRunSoFar) {
+    struct Case {
+        int fractures;
+        float airTime;
+        float distance;  // past the barrier at x 40
+        float height;    // above the barrier at y 3
+        float modifier;
+        int money;
+    };
+    const Case cases[] = {
+        {0, 2.0f, 30.0f, 5.0f, 1.0f, 0},   // none counted yet
+        {1, 0.0f, 0.0f, 0.0f, 1.0f, 3},    // 150^1.3 / 200 = 3.37
+        {1, 0.0f, 0.0f, 0.0f, 2.0f, 7},    // the level's modifier scales it
+        {1, 2.0f, 30.0f, 5.0f, 1.0f, 7},   // 650^1.3 / 200 - 500^1.3 / 200 = 6.56
+        {3, 0.0f, 100.0f, 0.0f, 1.0f, 9},  // the third on a long flight: 8.52
+        {1, 0.0f, -5.0f, -2.0f, 1.0f, 3},  // short of the barrier: measured as 0
+    };
+    for (const Case& c : cases) {
+        manager->levelMoneyModifier = c.modifier;
+        manager->currentRaceStats.fracturesCount = c.fractures;
+        const RaceStats soFar = manager->Measured(c.airTime, 40.0f + c.distance, 3.0f + c.height);
+        EXPECT_FLOAT_EQ(soFar.maxDistance, std::max(c.distance, 0.0f));
+        EXPECT_EQ(soFar.fracturesCount, c.fractures);
+        EXPECT_EQ(manager->FractureMoney(soFar), c.money)
+            << c.fractures << " fractures, " << c.distance << " m";
+    }
+    // Measuring changes nothing in the run's own record.
+    EXPECT_EQ(manager->currentRaceStats.maxDistance, 0.0f);
 }
 
 TEST_F(RaceStatsManagerTest, WithoutABarrierTheRunIsMeasuredFromTheOriginAndSaysSo) {

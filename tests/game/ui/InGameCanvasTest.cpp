@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/camera/CameraFollow.h"
+#include "game/core/ActionScheduler.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
 #include "game/services/RaceStatsManager.h"
@@ -128,7 +129,9 @@ TEST_F(InGameCanvasTest, ContinueBringsBackTheGroupOfTheRunsState) {
         EXPECT_TRUE(Shown(canvas->menuGroup));
         EXPECT_FALSE(Shown(canvas->preplayGroup));
         EXPECT_FALSE(Shown(canvas->playGroup));
-        EXPECT_EQ(engine::Time::TimeScale(), timeScale);  // pause does not stop the simulation
+        // The panel holds the game clock and leaves the time scale alone.
+        EXPECT_TRUE(engine::Time::GameClockHeld());
+        EXPECT_EQ(engine::Time::TimeScale(), timeScale);
 
         // Continue before the pause's fades have ended: the later request wins.
         canvas->ContinueMenuClick();
@@ -141,6 +144,41 @@ TEST_F(InGameCanvasTest, ContinueBringsBackTheGroupOfTheRunsState) {
         EXPECT_EQ(Shown(canvas->playGroup), c.group == &game::InGameCanvas::playGroup);
     }
     EXPECT_EQ(sounds.Count("click"), 12);
+}
+
+// Behind the pause panel the game stands still: game time, the physics steps, what waits in game
+// time and the slow motion in the middle of its ramp all hold until Continue, while the panel
+// itself fades in real time. Leaving the level from the panel lets the clock go.
+TEST_F(InGameCanvasTest, ThePausePanelHoldsTheGameUntilContinue) {
+    game::SlowmotionManager::instance()->CreateSlowmotion({0.1f, 0.4f, 2.0f, 0.4f});
+    RunSeconds(0.2f);  // half-way down the ramp to a tenth
+    bool waited = false;
+    game::ActionScheduler::instance()->RunAction([&waited] { waited = true; }, 0.02f);
+    const float gameTime = engine::Time::GameTime();
+    const float fixedTime = engine::Time::FixedTime();
+    const float scale = engine::Time::TimeScale();
+    ASSERT_LT(scale, 0.9f);
+    ASSERT_GT(scale, 0.2f);
+
+    Tap(gametest::at::pause);
+    RunSeconds(3.0f);
+    EXPECT_TRUE(Shown(canvas->menuGroup));
+    EXPECT_EQ(engine::Time::GameTime(), gameTime);
+    EXPECT_EQ(engine::Time::FixedTime(), fixedTime);
+    EXPECT_EQ(engine::Time::TimeScale(), scale);
+    EXPECT_FALSE(waited);
+
+    canvas->ContinueMenuClick();
+    RunSeconds(0.1f);
+    EXPECT_GT(engine::Time::GameTime(), gameTime);
+    EXPECT_GT(engine::Time::FixedTime(), fixedTime);
+    EXPECT_LT(engine::Time::TimeScale(), scale);  // the ramp goes on from where it stood
+    EXPECT_TRUE(waited);
+
+    canvas->PauseButtonClick();
+    canvas->RestartMenuClick();
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(engine::Time::GameClockHeld());
 }
 
 game::RaceStats RunStats(float air, float height, float distance, int fractures, int money) {
@@ -291,11 +329,27 @@ TEST_F(InGameCanvasTest, TheRatingPromptAsksOnlyOnItsLevelsWhileNeitherKeyIsSet)
 TEST_F(InGameCanvasTest, ClosingThePromptKeepsItAwayUntilTheNextLaunch) {
     canvas->RateMe_Click_X();
     EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 1);
-    gametest::TempDataFolder::Relaunch();
-    EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 1);  // saved at once
-    engine.Shutdown();                                 // the application quits
+    engine.Shutdown();  // the application quits
     gametest::TempDataFolder::Relaunch();
     EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 0);
+}
+
+TEST_F(InGameCanvasTest, ThePromptButtonsWriteTheirKeyWithoutSaving) {
+    struct Case {
+        void (game::InGameCanvas::*click)();
+        std::string_view key;
+    };
+    for (const Case c : {Case{&game::InGameCanvas::RateMe_Click, keys::rateme},
+                         Case{&game::InGameCanvas::RateMe_Click_X, keys::ratemeX}}) {
+        (canvas->*c.click)();
+        EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
+        gametest::TempDataFolder::Relaunch();  // no save came in between
+        EXPECT_EQ(Preferences::GetInt(c.key), 0) << c.key;
+        (canvas->*c.click)();
+        Preferences::Save();  // the next save makes it durable
+        gametest::TempDataFolder::Relaunch();
+        EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
+    }
 }
 
 TEST_F(InGameCanvasTest, RatingOpensTheStorePageAndNeverAsksAgain) {
@@ -315,11 +369,14 @@ TEST_F(InGameCanvasTest, RatingOpensTheStorePageAndNeverAsksAgain) {
     EXPECT_EQ(Preferences::GetInt(keys::ratemeX), 0);
 }
 
+// The editor shows the one slider that changes the level: the launch distance, which moves
+// nothing, has none (its handler still saves what it is given).
 TEST_F(InGameCanvasTest, SlidersSaveAndTheRampFollows) {
+    EXPECT_FALSE(canvas->distanceSlider);
     canvas->SwitchToMapEditMode();
     RunSeconds(0.3f);
     canvas->rampHeightSlider->SetValue(0.8f);
-    canvas->distanceSlider->SetValue(0.25f);
+    canvas->OnDistanceSliderChange(0.25f);
     EXPECT_FLOAT_EQ(level.rampHeight, 0.8f);
     gametest::TempDataFolder::Relaunch();
     EXPECT_FLOAT_EQ(Preferences::GetFloat(keys::rampHeight), 0.8f);
@@ -330,7 +387,6 @@ TEST_F(InGameCanvasTest, SlidersSaveAndTheRampFollows) {
     BuildInterface();
     engine.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(canvas->rampHeightSlider->Value(), 0.8f);
-    EXPECT_FLOAT_EQ(canvas->distanceSlider->Value(), 0.25f);
 }
 
 TEST_F(InGameCanvasTest, RestartReloadsTheLevelAndTheMainMenuIsSceneZero) {

@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/ui/FadeSettings.h"
 #include "game/ui/InGameTestKit.h"
 #include "game/ui/ScrollButton.h"
 
@@ -30,6 +31,10 @@ struct LevelButtonsTest : gametest::InGameFixture {
     void Answer(int button) {
         game::DialogWindow* dialog = game::DialogWindow::instance.Get();
         dialog->doubleButtonGroup.buttons[static_cast<size_t>(button)].buttonComponent->Press();
+    }
+    void AnswerOk() {
+        game::DialogWindow* dialog = game::DialogWindow::instance.Get();
+        dialog->singleButtonGroup.buttons[0].buttonComponent->Press();
     }
     void SetBalance(int money) {
         game::Economy::instance()->money(money);
@@ -63,11 +68,12 @@ TEST_F(LevelButtonsTest, StatesComeFromTheSavedProgressAndTheBalance) {
     }
 }
 
+// A level whose quarter price comes to nothing (the free first level) keeps the standard offer.
 TEST_F(LevelButtonsTest, AnOpenLevelStartsAndSetsTheCoinsOfferToAQuarterOfItsPrice) {
     struct Case {
         int price, rewarded;
     };
-    for (const Case& c : {Case{1000, 250}, Case{3, 0}}) {
+    for (const Case& c : {Case{1000, 250}, Case{3, 500}, Case{0, 500}}) {
         EnterScene(5);
         BuildInterface();
         canvas->GameEnd();
@@ -128,7 +134,7 @@ TEST_F(LevelButtonsTest, SayingNoKeepsTheMoneyAndTheLevel) {
     EXPECT_EQ(ActiveScene(), 5);
 }
 
-TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistIsLoggedAndDoesNothing) {
+TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistSaysSoAndChangesNothing) {
     // Only the menu and levels 0 to 5 are built.
     std::vector<engine::SceneEntry> built(engine.BuildList().begin(),
                                           engine.BuildList().begin() + 7);
@@ -139,15 +145,21 @@ TEST_F(LevelButtonsTest, ALevelWhoseSceneDoesNotExistIsLoggedAndDoesNothing) {
     sounds.played.clear();
     engine::LogCapture log;
     Click(7);  // bought, no scene
+    RunSeconds(0.2f);
+    EXPECT_EQ(DialogText(), "Coming soon!");
+    AnswerOk();
+    RunSeconds(0.4f);
     Click(9);  // affordable, no scene
     RunSeconds(0.2f);
+    EXPECT_EQ(DialogText(), "Coming soon!");
+    AnswerOk();
+    RunSeconds(0.4f);
     EXPECT_TRUE(log.Contains("Level 7 has no scene yet (scene 8 is not in the build list)"));
     EXPECT_TRUE(log.Contains("Level 9 has no scene yet (scene 10 is not in the build list)"));
     EXPECT_EQ(ActiveScene(), 5);
-    EXPECT_EQ(DialogText(), "");
     EXPECT_EQ(game::Economy::instance()->money(), 100000);
     EXPECT_EQ(Preferences::GetInt(keys::levelSelected), 2);
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"click", "click"}));
     // A level that exists still starts.
     Preferences::SetInt(keys::LevelProgressKey(5), 1);
     canvas->UpdateLevelButtons();
@@ -161,6 +173,9 @@ struct RecordingShop : engine::Behaviour, game::IShopWindow {
     void OnWindowOpen() override { ++opened; }
     void OnWindowClose() override { ++closed; }
     void ShowMoneyText() override { ++moneyShown; }
+    void FadeAlpha(bool inOrOut) override {
+        game::FadeAlpha(inOrOut, nullptr, GetGameObject(), 0.2f, 0.3f, {}, true);
+    }
 };
 
 TEST_F(LevelButtonsTest, TheWindowManagerSwitchesBetweenTheInterfaceAndOneShop) {

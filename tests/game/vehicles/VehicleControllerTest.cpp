@@ -31,7 +31,8 @@ struct VehicleControllerTest : VehicleWorld {
 
 TEST_F(VehicleControllerTest, CatalogueVehiclesDriveDownASlopeUnderFullGas) {
     for (const char* name :
-         {"Vehicles/Bike", "Vehicles/Car", "Vehicles/Cart", "Vehicles/RocketBoard"}) {
+         {"Vehicles/Bike", "Vehicles/Car", "Vehicles/Cart", "Vehicles/RocketBoard",
+          "Vehicles/MonsterTruck", "Vehicles/Dragster"}) {
         SCOPED_TRACE(name);
         Slope(12.0f);
         const Quaternion along = glm::angleAxis(glm::radians(-12.0f), Vector3(0, 0, 1));

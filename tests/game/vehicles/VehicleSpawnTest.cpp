@@ -57,6 +57,12 @@ struct VehicleSpawnTest : VehicleWorld {
         Steps(1);
         return manager;
     }
+    // How many vehicles the catalogue holds.
+    static int CatalogueSize() {
+        GameObject* source = Resources::LoadTemplate("Vehicles/VehicleManager");
+        return source ? static_cast<int>(source->GetComponent<VehicleManager>()->presets.size())
+                      : 0;
+    }
     std::vector<Ref<GameObject>> Spawned(const VehicleManager& m) {
         return m.currentCompositionObjects.value_or(std::vector<Ref<GameObject>>{});
     }
@@ -179,7 +185,7 @@ TEST_F(VehicleSpawnTest, WithoutNitroTheFlameStaysHidden) {
 }
 
 TEST_F(VehicleSpawnTest, AStoredIndexOutsideTheCatalogueFallsBackToTheFirstVehicle) {
-    for (int stored : {4, 99, -3}) {
+    for (int stored : {CatalogueSize(), 99, -3}) {
         SCOPED_TRACE(stored);
         Save(stored, 0);
         LogCapture log;
@@ -217,6 +223,8 @@ TEST_F(VehicleSpawnTest, EverySpawnReplacesTheWholeCompositionAndTheVariantButto
     EXPECT_EQ(Spawned(*manager).size(), 2u);
     EXPECT_EQ(level.player.Get(), manager->playerRider->stickman.Get());
 
+    for (int next = 4; next < CatalogueSize(); ++next)
+        manager->SpawnNewVehicleComposition();
     manager->SpawnNewVehicleComposition();  // past the last vehicle
     Steps(1);
     EXPECT_EQ(manager->currentVehicleCompositionID, 0);
