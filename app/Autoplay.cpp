@@ -102,7 +102,10 @@ void Autoplay::StepDismount(float now) {
     const float hold = arrow != nullptr ? arrow->SwingSecondsTo(inputs.dismountProgress) : 0.0f;
     const engine::GameObject* button = canvas->dismountButton.Get();
     const bool shown = button != nullptr && button->ActiveInHierarchy();
-    if (!pressed && shown && now >= inputs.dismountAt - hold) {
+    // Once the run is over the end screen lies where the control was: a press there would land
+    // on its buttons (and could restart the level).
+    const bool playing = game::GameController::instance->gameState() == game::GameState::gameplay;
+    if (!pressed && shown && playing && now >= inputs.dismountAt - hold) {
         Pointer(1, engine::PointerPhase::down, button);
         pressed = true;
     } else if (pressed && !released && now >= inputs.dismountAt) {

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,11 +21,32 @@
 #include "engine/render/Screenshot.h"
 
 namespace app {
-namespace {}  // namespace
+namespace {
+
+void ReportNonFinite(const nlohmann::json& value, const std::string& path) {
+    if (value.is_number_float() && !std::isfinite(value.get<double>())) {
+        engine::Log::Errorf("The run's summary holds a value that is not finite: {}", path);
+    } else if (value.is_structured()) {
+        for (const auto& item : value.items()) {
+            ReportNonFinite(item.value(), path.empty() ? item.key() : path + "." + item.key());
+        }
+    }
+}
+
+}  // namespace
+
+void ReportNonFinite(const nlohmann::json& summary) {
+    ReportNonFinite(summary, "");
+}
 
 int ResolveScene(const engine::Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.BuildList().empty() ? -1 : 0;
-    if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
+    if (scene.find_first_not_of("0123456789") == std::string::npos) {
+        // A number too large for an index names no scene, like any other that is past the list.
+        int index = -1;
+        const auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        return ec == std::errc() ? index : -1;
+    }
     return engine.FindBuildIndex(scene);
 }
 
@@ -56,6 +79,7 @@ int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
     for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
         reporter->Report(summary);
     }
+    ReportNonFinite(summary);
     summary["frames"] = engine.GetTime().frameCount;
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();
@@ -68,7 +92,8 @@ int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
         std::fprintf(stderr, "%d save(s) of the run's preferences failed\n", failed);
         return 3;
     }
-    return 0;
+    // A run that logged an error played, but not as it should: scripts and tools must see it.
+    return engine::Log::ErrorCount() > 0 ? 1 : 0;
 }
 
 int RunHeadless(const RunOptions& options) {

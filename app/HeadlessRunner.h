@@ -38,19 +38,24 @@ int ResolveScene(const engine::Engine& engine, const std::string& scene);
 // build list. False (logged) when there is none or it is broken.
 bool StartScene(engine::Engine& engine, const std::string& scene);
 
+// Logs as an error every value of a run's summary that is not a finite number, by its path
+// ("stats.air_time"): JSON has no such numbers and would print it as null.
+void ReportNonFinite(const nlohmann::json& summary);
+
 // What the window game and the headless runner do alike before the first frame: seed the random
 // generator, read the scripted input, install the build list and start the scene. False (logged)
 // when one of them fails.
 bool StartRun(engine::Engine& engine, const RunOptions& options);
 
 // Prints what the scene reports about its run, with the frames, the game time, the scene and the
-// errors logged, as one JSON object on one line. Returns the exit code of the run: 0, or 3 when
-// a save of the preferences failed (what the run paid or bought is not on disk).
+// errors logged, as one JSON object on one line. Returns the exit code of the run: 0, 1 when it
+// logged an error (a value of the summary that is not finite among them), or 3 when a save of
+// the preferences failed (what the run paid or bought is not on disk).
 int PrintSummary(engine::Engine& engine, nlohmann::json summary = nlohmann::json::object());
 
 // Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
-// as one JSON object on the last line. Returns the process exit code: 0, 2 when the run could
-// not start, 3 when a save of the preferences failed.
+// as one JSON object on the last line. Returns the process exit code: 0, 1 when the run logged
+// an error, 2 when it could not start, 3 when a save of the preferences failed.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowGame.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/platform/SystemLanguage.h"
@@ -43,20 +44,23 @@ int main(int argc, char** argv) {
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
     cli.add_option("--screenshot", options.screenshotPath, "Write a 1280x720 PNG of a frame");
-    cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
+    cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_flag("--autoplay", options.autoplay,
                  "Play the level by itself, in the window or headless: gas, then the dismount "
                  "(with --frames as a limit), printing the run's summary");
     cli.add_option("--dismount-at", options.play.dismountAt,
-                   "Game time at which the dismount control is released");
+                   "Game time at which the dismount control is released")
+        ->check(app::FiniteNumber());
     cli.add_option("--dismount-progress", options.play.dismountProgress,
                    "Where the dismount swing stops, 0..1")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(app::FiniteNumber() & CLI::Range(0.0f, 1.0f));
     cli.add_option("--ramp-height", options.play.rampHeight,
                    "Ramp slider before the run, 0..1 (saved, as the editor saves it)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(app::FiniteNumber() & CLI::Range(0.0f, 1.0f));
     cli.add_option("--pause-at", options.play.pauseAt,
-                   "Game time at which the pause button is pressed (after the gas)");
+                   "Game time at which the pause button is pressed (after the gas)")
+        ->check(app::FiniteNumber());
     cli.add_option("--pause-for", options.play.pauseFor, "Frames the pause panel stays open")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--window-size", windowSize,
@@ -72,14 +76,20 @@ int main(int argc, char** argv) {
                  "folder");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
-    // Options the executable does not know belong to the scene (`--drop-height 30`).
+    const app::SceneOptions sceneOptions(cli);
+    // Kept to be named with the closest options below, rather than CLI11's plain refusal.
     cli.allow_extras();
     CLI11_PARSE(cli, argc, argv);
+    if (const std::string unknown = app::UnknownArguments(cli.remaining(), app::OptionNames(cli));
+        !unknown.empty()) {
+        std::fprintf(stderr, "%s\nRun with --help for more information.\n", unknown.c_str());
+        return static_cast<int>(CLI::ExitCodes::ExtrasError);
+    }
     // Left empty, the player's own data folder would be used in its place.
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         return cli.exit(CLI::ValidationError("--data-dir", "the folder name is empty"));
     }
-    engine::LaunchArguments::Set(cli.remaining());
+    sceneOptions.Publish();
 
     // A played level runs to its results (which stop it) unless a limit is given: a run may
     // take up to a minute of game time, and its slow motion adds frames.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only those that are missing.
+# `tools/deps.sh fuzz` adds clang and its runtime with libFuzzer, for tools/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
 )
+if [[ "${1:-}" == "fuzz" ]]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

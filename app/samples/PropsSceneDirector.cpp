@@ -25,6 +25,13 @@
 namespace game {
 namespace {
 
+// The prop scenes' own options on the command line (the drop scenes share --launch-speed).
+[[maybe_unused]] const bool optionsDeclared =
+    engine::LaunchArguments::Declare(
+        {"launch-speed", "Drop and prop scenes: the speed the stickman is thrown at, m/s"}) &&
+    engine::LaunchArguments::Declare(
+        {"launch-delay", "Prop scenes: seconds the stickman is held before its throw"});
+
 bool Finite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

@@ -18,6 +18,16 @@
 namespace game {
 namespace {
 
+// The drop scenes' own options on the command line.
+[[maybe_unused]] const bool optionsDeclared =
+    engine::LaunchArguments::Declare({"drop-height", "Drop scenes: height of the drop, metres"}) &&
+    engine::LaunchArguments::Declare(
+        {"launch-speed", "Drop and prop scenes: the speed the stickman is thrown at, m/s"}) &&
+    engine::LaunchArguments::Declare(
+        {"show-pose", "Drop scenes: the stickman stays animated in this pose", false}) &&
+    engine::LaunchArguments::Declare(
+        {"rest-delay", "Drop scenes: seconds the ragdoll rests before the run ends"});
+
 bool Finite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

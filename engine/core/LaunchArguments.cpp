@@ -1,6 +1,7 @@
 #include "engine/core/LaunchArguments.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,11 @@ namespace {
 std::map<std::string, std::string, std::less<>>& Values() {
     static std::map<std::string, std::string, std::less<>> values;
     return values;
+}
+
+std::vector<LaunchOption>& DeclaredOptions() {
+    static std::vector<LaunchOption> options;
+    return options;
 }
 
 }  // namespace
@@ -43,11 +49,24 @@ float LaunchArguments::GetFloat(std::string_view name, float fallback) {
     float result = 0.0f;
     const char* end = value->data() + value->size();
     const auto [ptr, ec] = std::from_chars(value->data(), end, result);
-    if (ec != std::errc() || ptr != end) {
-        Log::Warningf("--{}: \"{}\" is not a number; using {}", name, *value, fallback);
+    if (ec != std::errc() || ptr != end || !std::isfinite(result)) {
+        Log::Warningf("--{}: \"{}\" is not a finite number; using {}", name, *value, fallback);
         return fallback;
     }
     return result;
+}
+
+bool LaunchArguments::Declare(LaunchOption option) {
+    // Scenes that share an option declare it each.
+    for (const LaunchOption& declared : DeclaredOptions()) {
+        if (declared.name == option.name) return true;
+    }
+    DeclaredOptions().push_back(std::move(option));
+    return true;
+}
+
+const std::vector<LaunchOption>& LaunchArguments::Declared() {
+    return DeclaredOptions();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -46,6 +48,13 @@ struct EventReader {
             return false;
         }
         if (!Number("x", x) || !Number("y", y)) return false;
+        // Screen pixels: a position past what a float holds would read as infinite.
+        for (const auto& [key, value] : {std::pair{"x", x}, std::pair{"y", y}}) {
+            if (std::fabs(value) > std::numeric_limits<float>::max()) {
+                error = fmt::format("{}: expected a position on the screen", key);
+                return false;
+            }
+        }
         out = Vector2(static_cast<float>(x), static_cast<float>(y));
         return true;
     }
@@ -119,6 +128,7 @@ bool ScriptedInputSource::Load(const Json& document, const std::string& file) {
             double f = 0;
             if (!r.Number("frame", f)) return fail(error);
             if (f < 0 || f != std::floor(f)) return fail("frame: expected a whole number >= 0");
+            if (f >= 0x1p62) return fail("frame: past any frame a run reaches");
             t.frame = static_cast<long>(f);
         } else {
             t.byFrame = false;

@@ -46,9 +46,12 @@ bool IsInt(const Json& v) {
     return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
 }
 
+// Any number that rounds to a finite float: the largest float is saved in its shortest form,
+// "3.4028235e+38", a little above its exact value.
 bool IsFloat(const Json& v) {
-    return v.is_number() && std::isfinite(v.get<double>()) &&
-           std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+    const double largest = std::numeric_limits<float>::max();
+    const double halfStep = std::ldexp(1.0, std::numeric_limits<float>::max_exponent - 25);
+    return v.is_number() && std::fabs(v.get<double>()) < largest + halfStep;
 }
 
 // The numbers N of the names path.corrupt-N beside path, lowest first.

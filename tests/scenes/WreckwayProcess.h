@@ -25,15 +25,9 @@ inline nlohmann::json LastLine(const std::string& output) {
                                  false);
 }
 
-// Runs `wreckway arguments`, with the content read from `contentDir` when one is given, and
-// `prefix` put before the command (as "env -u DISPLAY ").
-inline RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "",
-                             const std::string& prefix = "") {
+// Runs a shell command line to its end, with its standard output.
+inline RunResult RunCommand(const std::string& command) {
     RunResult result;
-    const std::string env =
-        prefix + (contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ");
-    const std::string command =
-        env + std::string(WRECKWAY_BINARY) + " " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
     std::array<char, 4096> buffer{};
@@ -42,6 +36,22 @@ inline RunResult RunWreckway(const std::string& arguments, const std::string& co
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs `wreckway arguments`, with the content read from `contentDir` when one is given, and
+// `prefix` put before the command (as "env -u DISPLAY "). What it logs to standard error goes to
+// the file WRECKWAY_CHILD_STDERR names, when set (the sanitizer run reads it for reports).
+inline RunResult RunWreckway(const std::string& arguments, const std::string& contentDir = "",
+                             const std::string& prefix = "") {
+    const std::string env =
+        prefix + (contentDir.empty() ? "" : "WRECKWAY_CONTENT='" + contentDir + "' ");
+    return RunCommand(env + std::string(WRECKWAY_BINARY) + " " + arguments +
+                      " 2>>\"${WRECKWAY_CHILD_STDERR:-/dev/null}\"");
+}
+
+// Runs `wreckway arguments` with what it writes to standard error in the output too.
+inline RunResult RunWreckwayWithErrors(const std::string& arguments) {
+    return RunCommand(std::string(WRECKWAY_BINARY) + " " + arguments + " 2>&1");
 }
 
 }  // namespace scenetest

@@ -85,6 +85,20 @@ TEST(Preferences, DefaultsThenValuesThatSurviveAReread) {
     EXPECT_EQ(Preferences::GetFloat("money", 0), 2.5f);
 }
 
+TEST(Preferences, EveryFiniteFloatSurvivesASaveAndAReread) {
+    testing::TempDataFolder folder;
+    using limits = std::numeric_limits<float>;
+    const float values[] = {limits::max(), -limits::max(), limits::min(), limits::denorm_min(),
+                            0.1f,          1e30f,          -3.5f};
+    for (size_t i = 0; i < std::size(values); ++i)
+        Preferences::SetFloat("f" + std::to_string(i), values[i]);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    for (size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(Preferences::GetFloat("f" + std::to_string(i), 0.0f), values[i]) << values[i];
+    }
+}
+
 TEST(Preferences, StoreWrittenByAnotherBuildIsRead) {
     testing::TempDataFolder folder;
     WriteFile(folder.path + "/prefs.json",

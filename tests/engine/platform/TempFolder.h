@@ -9,11 +9,13 @@
 namespace engine::testing {
 
 // A fresh folder of a name no other test (or run side by side) has, removed with everything in
-// it afterwards: every file a test writes goes in one.
+// it afterwards: every file a test writes goes in one. It is made in the system's temporary
+// folder unless another is given.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wreckway-XXXXXX").string();
+    explicit TempFolder(
+        const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "wreckway-XXXXXX").string();
         path = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempFolder() {
