@@ -33,6 +33,13 @@ size_t Distance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
+bool IsFiniteNumber(const std::string& text) {
+    double number = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    return ec == std::errc() && ptr == end && std::isfinite(number);
+}
+
 std::string JoinAlternatives(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -47,13 +54,8 @@ std::string JoinAlternatives(const std::vector<std::string>& names) {
 CLI::Validator FiniteNumber() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            double number = 0.0;
-            const char* end = value.data() + value.size();
-            const auto [ptr, ec] = std::from_chars(value.data(), end, number);
-            if (ec != std::errc() || ptr != end || !std::isfinite(number)) {
-                return "expected a finite number, got \"" + value + "\"";
-            }
-            return {};
+            return IsFiniteNumber(value) ? std::string()
+                                         : "expected a finite number, got \"" + value + "\"";
         },
         "FINITE");
 }
@@ -87,7 +89,9 @@ std::string UnknownArguments(const std::vector<std::string>& remaining,
     std::string message;
     bool afterUnknownOption = false;
     for (const std::string& argument : remaining) {
-        const bool isOption = argument.size() > 1 && argument[0] == '-';
+        // "-3" is a value (of the unknown option before it), not an option.
+        const bool isOption =
+            argument.size() > 1 && argument[0] == '-' && !IsFiniteNumber(argument);
         if (!isOption && afterUnknownOption) {
             // The value of the unknown option before it.
             afterUnknownOption = false;

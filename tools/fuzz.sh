@@ -4,7 +4,7 @@
 # Builds the libFuzzer executables with clang into ./build-fuzz. The run starts from the seed
 # corpus fuzz/corpus/TARGET and keeps the inputs it finds worth keeping in
 # build-fuzz/corpus/TARGET (a later run goes on from there); a finding is saved in
-# build-fuzz/findings/ and the run exits non-zero.
+# build-fuzz/findings/ and the run exits non-zero. JOBS sets the compilers run at once.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 target="${1:?usage: tools/fuzz.sh content|preferences|input-script [SECONDS [options...]]}"
@@ -24,7 +24,7 @@ build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWRECKWAY_FUZZ=ON >/dev/null
 executable="fuzz_${target//-/_}"
-cmake --build "$build" --target "$executable" --parallel "$(nproc)"
+cmake --build "$build" --target "$executable" --parallel "${JOBS:-$(nproc)}"
 
 mkdir -p "$build/corpus/$target" "$build/findings"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"

@@ -4,9 +4,11 @@
 # the process that met it. Every report, from the tests and from the game processes they start
 # (whose output the tests do not show), is printed at the end, and any report fails the run.
 # Leaks inside system libraries are suppressed by tools/sanitizers/lsan.supp; ours are not.
+# JOBS sets how many compilers and tests run at once (default: one per core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
+jobs="${JOBS:-$(nproc)}"
 "$root/tools/deps.sh"
 extra=()
 if [[ "${CI:-}" == "true" ]]; then
@@ -14,7 +16,7 @@ if [[ "${CI:-}" == "true" ]]; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DWRECKWAY_SANITIZE=ON "${extra[@]}" >/dev/null
-cmake --build "$build" --target wreckway_tests --parallel "$(nproc)"
+cmake --build "$build" --target wreckway_tests --parallel "$jobs"
 
 logs="$build/sanitizer-logs"
 rm -rf "$logs"
@@ -28,7 +30,7 @@ export WRECKWAY_CHILD_STDERR="$build/child-stderr.txt"
 rm -f "$WRECKWAY_CHILD_STDERR"
 
 status=0
-run_tests() { (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "$@"); }
+run_tests() { (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 1200 "$@"); }
 run_tests -E '^Window' || status=$?
 # The window tests draw through Mesa's software GL driver, which SDL's GL loading unloads before
 # the process ends: what the driver allocated once for itself would then be reported as leaks

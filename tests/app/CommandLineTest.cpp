@@ -42,7 +42,7 @@ TEST(CommandLine, SuggestsTheClosestOptionsToAMistypedOne) {
 TEST(CommandLine, UnknownArgumentsAreNamedOneALineWithoutTheirValues) {
     const std::vector<std::string> known = {"--frames", "--seed"};
     EXPECT_EQ(app::UnknownArguments({}, known), "");
-    EXPECT_EQ(app::UnknownArguments({"--frmaes", "30", "stray", "--sede=4", "9", "-x"}, known),
+    EXPECT_EQ(app::UnknownArguments({"--frmaes", "-30", "stray", "--sede=4", "9", "-x"}, known),
               "unknown option --frmaes; did you mean --frames?\n"
               "unexpected argument \"stray\"\n"
               "unknown option --sede; did you mean --seed?\n"
