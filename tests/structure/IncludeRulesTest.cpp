@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 at -O1 with the sanitizers warns that libstdc++'s own regex automaton may copy an
+// uninitialised std::function, a false positive inside <regex>; it is silenced for this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
