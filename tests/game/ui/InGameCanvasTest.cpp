@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -336,16 +338,17 @@ TEST_F(InGameCanvasTest, ClosingThePromptKeepsItAwayUntilTheNextLaunch) {
 
 TEST_F(InGameCanvasTest, ThePromptButtonsWriteTheirKeyWithoutSaving) {
     struct Case {
-        void (game::InGameCanvas::*click)();
+        std::function<void()> click;
         std::string_view key;
     };
-    for (const Case c : {Case{&game::InGameCanvas::RateMe_Click, keys::rateme},
-                         Case{&game::InGameCanvas::RateMe_Click_X, keys::ratemeX}}) {
-        (canvas->*c.click)();
+    const Case cases[] = {{[this] { canvas->RateMe_Click(); }, keys::rateme},
+                          {[this] { canvas->RateMe_Click_X(); }, keys::ratemeX}};
+    for (const Case& c : cases) {
+        c.click();
         EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
         gametest::TempDataFolder::Relaunch();  // no save came in between
         EXPECT_EQ(Preferences::GetInt(c.key), 0) << c.key;
-        (canvas->*c.click)();
+        c.click();
         Preferences::Save();  // the next save makes it durable
         gametest::TempDataFolder::Relaunch();
         EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
