@@ -341,11 +341,14 @@ TEST_F(InGameCanvasTest, ThePromptButtonsWriteTheirKeyWithoutSaving) {
     };
     for (const Case c : {Case{&game::InGameCanvas::RateMe_Click, keys::rateme},
                          Case{&game::InGameCanvas::RateMe_Click_X, keys::ratemeX}}) {
-        (canvas->*c.click)();
+        // Called through a local: GCC's undefined-behaviour checks take a member function
+        // pointer called on a member of the fixture for a call through a null fixture.
+        game::InGameCanvas* const prompt = canvas;
+        (prompt->*c.click)();
         EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
         gametest::TempDataFolder::Relaunch();  // no save came in between
         EXPECT_EQ(Preferences::GetInt(c.key), 0) << c.key;
-        (canvas->*c.click)();
+        (prompt->*c.click)();
         Preferences::Save();  // the next save makes it durable
         gametest::TempDataFolder::Relaunch();
         EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
