@@ -10,12 +10,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
 jobs="${JOBS:-$(nproc)}"
 "$root/tools/deps.sh"
-extra=()
-if [[ "${CI:-}" == "true" ]]; then
-    extra+=(-DWRECKWAY_WERROR=ON)
-fi
+# Warnings stay warnings here: on instrumented code GCC's flow analysis warns of values it cannot
+# follow (inside the standard library's <regex>, for one). The normal build treats them as errors.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DWRECKWAY_SANITIZE=ON "${extra[@]}" >/dev/null
+    -DWRECKWAY_SANITIZE=ON -DWRECKWAY_WERROR=OFF >/dev/null
 cmake --build "$build" --target wreckway_tests --parallel "$jobs"
 
 logs="$build/sanitizer-logs"
