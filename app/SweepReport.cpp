@@ -40,6 +40,21 @@ std::string FirstError(const std::string& errors) {
     return last;
 }
 
+// Lines of the run's log that tell of a value that was not finite: one the engine refused or
+// stopped (a body's pose, a force), or one of the summary.
+long NonFiniteLogLines(const std::string& errors) {
+    std::istringstream lines(errors);
+    std::string line;
+    long count = 0;
+    while (std::getline(lines, line)) {
+        if (line.find("non-finite") != std::string::npos ||
+            line.find("not finite") != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::optional<double> Median(std::vector<double> values) {
     if (values.empty()) return std::nullopt;
     std::sort(values.begin(), values.end());
@@ -193,9 +208,10 @@ RunOutcome ReadOutcome(const SweepRun& run, int status, bool killed, const std::
         if (const std::string said = FirstError(errors); !said.empty())
             outcome.fault += ": " + said;
     }
+    outcome.nonFinite = NonFiniteLogLines(errors);
     if (!summary.is_object()) return outcome;
     outcome.ended = Number(summary, json::json_pointer("/events/results"), -1) >= 0;
-    outcome.nonFinite = long(Number(summary, json::json_pointer("/non_finite"), 0));
+    outcome.nonFinite += long(Number(summary, json::json_pointer("/non_finite"), 0));
     outcome.torsoOutOfViewFrames =
         long(Number(summary, json::json_pointer("/torso_out_of_view_frames"), 0));
     if (summary.contains("goal") && summary["goal"].is_string())
@@ -249,9 +265,13 @@ std::string FormatSweep(const json& summary) {
                       level["scene"].get<std::string>().c_str(), level["runs"].get<long>());
         out += text;
         if (level["goal_rate"].is_number()) {
-            std::snprintf(text, sizeof text, "%.1f %%  (%ld of %ld runs)",
-                          100.0 * level["goal_rate"].get<double>(),
-                          level["goal_completed"].get<long>(), level["runs"].get<long>());
+            // A goal should be solvable, yet not won by every other run.
+            const double rate = level["goal_rate"].get<double>();
+            std::snprintf(text, sizeof text, "%.1f %%  (%ld of %ld runs)%s", 100.0 * rate,
+                          level["goal_completed"].get<long>(), level["runs"].get<long>(),
+                          rate < 0.05   ? "   <-- ! under 5 %: seldom solved"
+                          : rate > 0.60 ? "   <-- ! over 60 %: too easy"
+                                        : "");
             Line(out, "goal completed", text);
         } else {
             Line(out, "goal completed", "-  (no goal)");

@@ -15,7 +15,7 @@ struct RunOutcome {
     bool ended = false;   // it reached its results
     bool killed = false;  // it ran past the timeout and was killed
     bool failed = false;  // it logged an error, exited non-zero, crashed or printed no summary
-    long nonFinite = 0;
+    long nonFinite = 0;   // values not finite: those the run counted and those its log tells of
     long torsoOutOfViewFrames = 0;
     std::optional<bool> goalCompleted;  // none: the level has no goal
     long money = 0;
