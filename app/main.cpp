@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
                                   "Frames to run headless or played by itself (in the window: "
                                   "close after them)")
                        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--seed", options.seed,
+                   "Seed of the random generator (with --sweep: of the runs it draws)");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
     cli.add_option("--screenshot", options.screenshotPath, "Write a 1280x720 PNG of a frame");
