@@ -96,6 +96,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, Soun
     SoundPlayerInstance* player = TakePlayer();
     if (player == nullptr) return nullptr;
     if (player->audioSource) player->audioSource->mute = false;
+    player->soundName = name;
     player->PlaySoundOnce(clip->second, s);
     soundsPlayDelays[name] = now;
     return player;
@@ -110,6 +111,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundLoop(const std::string& name, Soun
     if (player == nullptr) return nullptr;
     // A recycled player may have been muted with the rest of a scene's sources.
     if (player->audioSource) player->audioSource->mute = false;
+    player->soundName = name;
     player->PlaySoundLoop(clip->second, s);
     return player;
 }
@@ -118,6 +120,27 @@ SoundPlayerInstance* EffectsManager::TakePlayer() {
     ScenePoolManager* pool = ScenePoolManager::instance();
     if (pool == nullptr || !soundInstnaceTemplate) return nullptr;
     return pool->PopOrCreate(*soundInstnaceTemplate);
+}
+
+void EffectsManager::PauseSounds(bool pause) {
+    if (!pause) {
+        for (const auto& source : pausedSources) {
+            if (source) source->UnPause();
+        }
+        pausedSources.clear();
+        return;
+    }
+    for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+        if (source->IsPaused()) continue;
+        const auto* player = source->GetGameObject().GetComponent<SoundPlayerInstance>();
+        if (player != nullptr && player == musicPlayer.Get()) continue;
+        if (player != nullptr && (player->soundName == "click" || player->soundName == "no-money" ||
+                                  player->soundName == "purchase")) {
+            continue;
+        }
+        source->Pause();
+        pausedSources.emplace_back(source);
+    }
 }
 
 void EffectsManager::PlayMusic() {

@@ -232,29 +232,9 @@ void MainMenuCanvas::UpdateLevelButtons() {
     LevelButtons::Refresh(levelsButtons);
 }
 
-void MainMenuCanvas::LevelButtonClick(ScrollButton& button) {
-    engine::Ref<MainMenuCanvas> self(this);
-    engine::Ref<ScrollButton> target(&button);
-    LevelButtons::Click(
-        button,
-        [self, target] {
-            if (self && target) self->PurchaseLevel(target);
-        },
-        [this](int levelID) { LoadLevel(levelID); });
-}
-
-void MainMenuCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
-    // A second "Yes" while the dialog fades out must not charge the level twice.
-    if (button->state() == ScrollLevelButtonState::unlocked) return;
-    // The level is written before the charge, whose save lands both at once.
-    engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);
-    Economy::instance()->AddMoney(-std::int64_t{button->levelPrice});
-    PlayPurchaseSound();
-    button->state(ScrollLevelButtonState::unlocked);
-    engine::Preferences::Save();
+void MainMenuCanvas::AfterPurchase() {
     UpdateLevelButtons();
     UpdateLevelMoneyText();
-    LoadLevel(button->levelID);
 }
 
 void MainMenuCanvas::LoadLevel(int levelID) {

@@ -76,16 +76,18 @@ public:
     void OpenFaceBookButton();
     void SetCheatMoney();
     void UpdateLevelButtons();
-    void LevelButtonClick(ScrollButton& button) override;
-    void LoadLevel(int levelID);
+    void LoadLevel(int levelID) override;
 
     // The social page's address: what the host answered when it answered with an address the
     // game may open, else the fallback.
     static std::string SocialPageAddress(bool downloaded, const std::string& answer,
                                          const std::string& fallback);
 
+protected:
+    engine::Behaviour& LevelScreen() override { return *this; }
+    void AfterPurchase() override;
+
 private:
-    void PurchaseLevel(engine::Ref<ScrollButton> button);
     static void MuteEverySource(bool mute);
 };
 
