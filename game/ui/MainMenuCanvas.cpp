@@ -54,7 +54,7 @@ void MainMenuCanvas::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("fadeExceptions", &C::fadeExceptions)
         .Field("socialPageHost", &C::socialPageHost)
         .Field("socialPageFallback", &C::socialPageFallback)
-        .Field("menuMotorTorque", &C::menuMotorTorque)
+        .Field("menuMotorTorqueScale", &C::menuMotorTorqueScale)
         .Message("SwitchSound", &C::SwitchSound)
         .Message("OpenOptions", &C::OpenOptions)
         .Message("ShowOptions", &C::ShowOptions)
@@ -112,8 +112,17 @@ void MainMenuCanvas::Update() {
         enemy->VehicleInput(input);
     }
     for (VehicleController* vehicle : engine::FindObjectsOfType<VehicleController>()) {
-        vehicle->maxMotorTorque = menuMotorTorque;
+        vehicle->maxMotorTorque = OwnTorque(*vehicle) * menuMotorTorqueScale;
     }
+}
+
+float MainMenuCanvas::OwnTorque(VehicleController& vehicle) {
+    std::erase_if(ownTorques, [](const VehicleTorque& v) { return !v.vehicle; });
+    for (const VehicleTorque& v : ownTorques) {
+        if (v.vehicle.Get() == &vehicle) return v.torque;
+    }
+    ownTorques.push_back({engine::Ref<VehicleController>(&vehicle), vehicle.maxMotorTorque});
+    return vehicle.maxMotorTorque;
 }
 
 void MainMenuCanvas::LateUpdate() {
