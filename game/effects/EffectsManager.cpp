@@ -91,7 +91,13 @@ SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, Soun
     auto clip = sounds.find(name);
     if (clip == sounds.end() || !soundInstnaceTemplate) return nullptr;
     const float now = engine::Time::GameTime();
-    if (!(now > soundsPlayDelays[name] + timeDelay)) return nullptr;
+    const long frame = engine::Time::FrameCount();
+    // Behind the pause panel the game clock stands still; there "once a frame" is counted in
+    // frames, so the panel's own clicks still sound.
+    const bool newFrameOnHeldClock = timeDelay <= 0.0f && engine::Time::GameClockHeld() &&
+                                     now >= soundsPlayDelays[name] &&
+                                     soundsPlayFrames[name] != frame;
+    if (!(now > soundsPlayDelays[name] + timeDelay) && !newFrameOnHeldClock) return nullptr;
 
     SoundPlayerInstance* player = TakePlayer();
     if (player == nullptr) return nullptr;
@@ -99,6 +105,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, Soun
     player->soundName = name;
     player->PlaySoundOnce(clip->second, s);
     soundsPlayDelays[name] = now;
+    soundsPlayFrames[name] = frame;
     return player;
 }
 

@@ -83,6 +83,8 @@ public:
 
 private:
     std::vector<engine::Ref<engine::AudioSource>> pausedSources;
+    // The frame each sound last played in.
+    std::map<std::string, long> soundsPlayFrames;
 
     template <class T>
     void AddParticleEffect(const std::string& templateName, float summonDelay) {

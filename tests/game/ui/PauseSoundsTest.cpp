@@ -65,6 +65,10 @@ TEST_F(PauseSoundsTest, PausingHoldsTheRunsSoundsButNotTheClicksAndContinueCarri
     EXPECT_FLOAT_EQ(loop->audioSource->Time(), held);
 
     canvas->ContinueMenuClick();
+    int continueClicks = 0;
+    for (auto* player : engine.FindObjectsOfType<game::SoundPlayerInstance>())
+        if (player->soundName == "click") ++continueClicks;
+    EXPECT_EQ(continueClicks, 2) << "Continue's click sounds on the held clock";
     for (engine::AudioSource* source : playing)
         EXPECT_FALSE(source->IsPaused()) << source->GetGameObject().GetName();
     RunSeconds(0.2f);
