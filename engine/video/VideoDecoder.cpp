@@ -78,6 +78,8 @@ VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(std::string bytes, std::string& fault) {
+    // The library's own chatter stays out of the game's log; faults are reported here.
+    av_log_set_level(AV_LOG_QUIET);
     state.reset();
     auto s = std::make_unique<State>();
     s->bytes = std::move(bytes);

@@ -20,6 +20,9 @@ void VideoPlayer::Play() {
     if (!decoder.IsOpen()) return;
     decoder.Rewind();
     clock = 0.0;
+    nextTime = 0.0;
+    lastTime = 0.0;
+    lastInterval = firstInterval;
     framesShown = 0;
     havePending = false;
     playing = true;
@@ -40,8 +43,11 @@ bool VideoPlayer::ShowNext() {
                 playing = false;
                 return false;
             }
-            clock = seconds;
+            // The last picture keeps its time on screen before the first comes again.
+            clock -= lastTime + lastInterval - seconds;
         }
+        if (seconds > nextTime) lastInterval = seconds - nextTime;
+        lastTime = seconds;
         nextTime = seconds;
         havePending = true;
     }

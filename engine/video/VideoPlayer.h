@@ -42,12 +42,16 @@ private:
     // No more than this many pictures are decoded in one frame; a late player skips ahead.
     static constexpr int maxDecodesPerFrame = 4;
     bool ShowNext();
+    // A picture's time on screen before any second one is seen.
+    static constexpr double firstInterval = 1.0 / 30.0;
 
     VideoDecoder decoder;
     std::shared_ptr<Texture> frame;
     std::vector<std::uint32_t> pixels;
     double clock = 0.0;
     double nextTime = 0.0;
+    double lastTime = 0.0;
+    double lastInterval = 0.0;
     bool havePending = false;
     bool playing = false;
     std::uint64_t framesShown = 0;

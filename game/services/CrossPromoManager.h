@@ -56,6 +56,9 @@ public:
     // Developer operation: writes a sample promotion file "sample.xml" into the data folder.
     void SaveXML();
 
+    // While the files or pictures are still coming.
+    bool IsReplicating() const { return replication.IsRunning() || pictureLoading.IsRunning(); }
+
     // Counts the notifications handed to the window by this process (the headless summary).
     static inline int notificationsLaunched = 0;
 
