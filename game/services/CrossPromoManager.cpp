@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/render/Texture.h"
+#include "engine/video/VideoDecoder.h"
 #include "game/services/CrossPromoMirror.h"
 #include "game/services/ICrossPromoCanvas.h"
 #include "game/services/ServerSettings.h"
@@ -37,19 +38,20 @@ void CrossPromoManager::RunCrossPromo() {
 }
 
 engine::Routine CrossPromoManager::Fetch(std::string url, const char* mirror, std::size_t cap,
-                                         bool xml, const char* failure,
+                                         Check check, const char* failure,
                                          std::optional<std::string>* into) {
     *into = std::nullopt;
     engine::WebRequestOptions options;
     options.timeoutSeconds = timeoutSeconds;
     options.maxBytes = cap;
     auto request = engine::Web::Get(url, options);
-    co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+    // Polled here rather than through a waiting predicate: a lambda holding the request inside a
+    // co_await expression is destroyed twice by GCC 12.
+    while (!request->IsDone())
+        co_await engine::WaitFrame{};
     if (request->Succeeded()) {
         std::string fault;
-        std::optional<std::string> good =
-            xml ? CrossPromoXml::Normalise(request->Body(), url, fault)
-                : std::optional<std::string>(request->Body());
+        std::optional<std::string> good = check(request->Body(), url, fault);
         if (good) {
             CrossPromoMirror::Write(mirror, *good);
             *into = std::move(good);
@@ -62,16 +64,44 @@ engine::Routine CrossPromoManager::Fetch(std::string url, const char* mirror, st
     if (*into) engine::Log::Infof("The local copy {} stays in use", mirror);
 }
 
+template <class Record>
+std::optional<std::string> CrossPromoManager::XmlFile(const std::string& text,
+                                                      const std::string& file,
+                                                      std::string& fault) {
+    Record record;
+    auto copy = CrossPromoXml::Normalise(text, file, fault);
+    if (copy && !CrossPromoXml::Read(*copy, file, record, fault)) copy.reset();
+    return copy;
+}
+
+std::optional<std::string> CrossPromoManager::Picture(const std::string& bytes,
+                                                      const std::string& file,
+                                                      std::string& fault) {
+    if (engine::Texture::Decode(bytes, file)) return bytes;
+    fault = file + ": not a picture";
+    return std::nullopt;
+}
+
+std::optional<std::string> CrossPromoManager::Video(const std::string& bytes,
+                                                    const std::string& file, std::string& fault) {
+    engine::VideoDecoder decoder;
+    if (decoder.Open(bytes, fault)) return bytes;
+    fault = file + ": " + fault;
+    return std::nullopt;
+}
+
 engine::Routine CrossPromoManager::ReplicateCrossPromoPackage() {
     std::optional<std::string> file;
-    co_await Fetch(server + managerFileName, CrossPromoMirror::managerFile,
-                   static_cast<std::size_t>(xmlCapBytes), true, "Error!", &file);
+    const std::string managerUrl = server + managerFileName;
+    co_await Fetch(managerUrl, CrossPromoMirror::managerFile,
+                   static_cast<std::size_t>(xmlCapBytes), &XmlFile<CrossPromoFtpManager>, "Error!", &file);
     if (!file) co_return;
     engine::Log::Info("Cross-promo manager replication completed!");
     if (!LoadCrossPromoPackage()) co_return;
 
-    co_await Fetch(currentAppFtpLink->fullDirectory, CrossPromoMirror::appFile,
-                   static_cast<std::size_t>(xmlCapBytes), true, "App cross promo loading error!",
+    const std::string appUrl = currentAppFtpLink->fullDirectory;
+    co_await Fetch(appUrl, CrossPromoMirror::appFile,
+                   static_cast<std::size_t>(xmlCapBytes), &XmlFile<CrossPromoApp>, "App cross promo loading error!",
                    &file);
     if (!file) co_return;
     engine::Log::Info("Cross-promo app replication completed!");
@@ -134,8 +164,9 @@ engine::Routine CrossPromoManager::LoadAppIcon() {
         return std::string("invalid:");
     };
     std::optional<std::string> bytes;
-    co_await Fetch(onServer(app.iconLocalPath), CrossPromoMirror::iconFile,
-                   static_cast<std::size_t>(pictureCapBytes), false, "Failed load image!", &bytes);
+    const std::string iconUrl = onServer(app.iconLocalPath);
+    co_await Fetch(iconUrl, CrossPromoMirror::iconFile,
+                   static_cast<std::size_t>(pictureCapBytes), &Picture, "Failed load image!", &bytes);
     targetAppIconSprite = FetchedSprite(bytes, CrossPromoMirror::iconFile, {1.0f, 0.0f});
     if (!targetAppIconSprite) co_return;
     targetAppInterstitialSprite.reset();
@@ -143,8 +174,9 @@ engine::Routine CrossPromoManager::LoadAppIcon() {
     if (app.crossPromoType == CrossPromoType::interstitial) {
         const auto path = app.GetAttribute("interstitial");
         if (path) {
-            co_await Fetch(onServer(*path), CrossPromoMirror::interstitialFile,
-                           static_cast<std::size_t>(pictureCapBytes), false,
+            const std::string pictureUrl = onServer(*path);
+            co_await Fetch(pictureUrl, CrossPromoMirror::interstitialFile,
+                           static_cast<std::size_t>(pictureCapBytes), &Picture,
                            "Failed load interstitial!", &bytes);
             targetAppInterstitialSprite =
                 FetchedSprite(bytes, CrossPromoMirror::interstitialFile, {0.5f, 0.5f});
@@ -153,8 +185,9 @@ engine::Routine CrossPromoManager::LoadAppIcon() {
     } else if (const auto path = app.GetAttribute("video")) {
         // The video comes down before the notification shows, through the same web layer and
         // into a local copy, so that it too plays offline.
-        co_await Fetch(onServer(*path), CrossPromoMirror::videoFile,
-                       static_cast<std::size_t>(videoCapBytes), false, "Failed load video!",
+        const std::string videoUrl = onServer(*path);
+        co_await Fetch(videoUrl, CrossPromoMirror::videoFile,
+                       static_cast<std::size_t>(videoCapBytes), &Video, "Failed load video!",
                        &bytes);
         if (bytes) video = std::move(*bytes);
     }

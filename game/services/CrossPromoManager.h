@@ -65,9 +65,22 @@ public:
 private:
     engine::Routine ReplicateCrossPromoPackage();
     engine::Routine LoadAppIcon();
-    // Downloads one file into `into`: the fresh download when it is good, else the local copy
-    // (`mirror`); false, with `failure` logged, when neither is there.
-    engine::Routine Fetch(std::string url, const char* mirror, std::size_t cap, bool xml,
+    // What a download must be to replace its local copy: the copy to keep, or nothing with the
+    // fault said.
+    using Check = std::optional<std::string> (*)(const std::string& body, const std::string& file,
+                                                 std::string& fault);
+    // A promotion file of that record type, as its local copy is written.
+    template <class Record>
+    static std::optional<std::string> XmlFile(const std::string& text, const std::string& file,
+                                              std::string& fault);
+    static std::optional<std::string> Picture(const std::string& bytes, const std::string& file,
+                                              std::string& fault);
+    static std::optional<std::string> Video(const std::string& bytes, const std::string& file,
+                                            std::string& fault);
+    // Downloads one file into `into`: the fresh download when it passes the check (it then
+    // replaces the local copy `mirror`), else the local copy; nothing, with `failure` logged,
+    // when neither is there.
+    engine::Routine Fetch(std::string url, const char* mirror, std::size_t cap, Check check,
                           const char* failure, std::optional<std::string>* into);
     std::shared_ptr<engine::Sprite> FetchedSprite(const std::optional<std::string>& bytes,
                                                   const char* file, engine::Vector2 pivot);

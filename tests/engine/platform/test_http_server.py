@@ -12,6 +12,7 @@ The chosen port is written to PORT_FILE once the server listens.
 import http.server
 import os
 import sys
+import threading
 import time
 
 
@@ -56,6 +57,16 @@ def main():
     with open(port_file + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))
     os.replace(port_file + ".tmp", port_file)
+    # The test that started the server may end without stopping it (a crash): the server then
+    # goes too.
+    parent = os.getppid()
+
+    def watch_parent():
+        while os.getppid() == parent:
+            time.sleep(0.2)
+        os._exit(0)
+
+    threading.Thread(target=watch_parent, daemon=True).start()
     server.serve_forever()
 
 
