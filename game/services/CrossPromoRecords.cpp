@@ -67,7 +67,8 @@ struct FieldReader {
 
 bool ParseDocument(const std::string& text, const std::string& file, pugi::xml_document& doc,
                    std::string& fault) {
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration);
     if (!result) {
         fault = file + ": not well-formed XML at byte " + std::to_string(result.offset) + ": " +
                 result.description();
@@ -86,7 +87,15 @@ pugi::xml_node Root(const pugi::xml_document& doc, const std::string& file, cons
     return root;
 }
 
-std::string Save(const pugi::xml_document& doc) {
+std::string Save(pugi::xml_document& doc) {
+    // Written as UTF-8, and the declaration says so.
+    pugi::xml_node decl = doc.first_child();
+    if (decl.type() != pugi::node_declaration) decl = doc.prepend_child(pugi::node_declaration);
+    for (const char* name : {"version", "encoding"}) {
+        if (!decl.attribute(name)) decl.append_attribute(name);
+    }
+    decl.attribute("version") = "1.0";
+    decl.attribute("encoding") = "utf-8";
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     // Every line ends in CR LF, inside texts too.
@@ -163,9 +172,6 @@ bool CrossPromoXml::Read(const std::string& text, const std::string& file, Cross
 
 std::string CrossPromoXml::Write(const CrossPromoApp& app) {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node root = doc.append_child("CrossPromoApp");
     AddText(root, "bundleID", app.bundleID);
     AddText(root, "targetAppBundleID", app.targetAppBundleID);
