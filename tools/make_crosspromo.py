@@ -35,14 +35,14 @@ def open_button(pos, size, prefix):
 
 
 def app_lines(prefix, icon_pos, icon_size, text_pos, width, align="middle_center"):
-    """The promoted app's icon, name and developer."""
+    """The promoted app's icon, name and developer (the name on one line)."""
     x, y = text_pos
     return [
         el("App Icon", rect(pos=icon_pos, size=(icon_size, icon_size)),
            [dict(image(None, "#ffffff", raycast=False), preserveAspect=True)], id=prefix + "Icon"),
-        label("App Name", "", 40, NAVY, rect(pos=(x, y), size=(width, 56)), align,
+        label("App Name", "", 34, NAVY, rect(pos=(x, y), size=(width, 50)), align,
               id=prefix + "Name"),
-        label("Developer", "", 26, NAVY, rect(pos=(x, y - 48), size=(width, 40)), align,
+        label("Developer", "", 24, NAVY, rect(pos=(x, y - 50), size=(width, 36)), align,
               id=prefix + "Developer")]
 
 
@@ -56,25 +56,24 @@ def notification(name, prefix, panel, children):
 def video_notification(name, prefix, panel, video_pos, video_size, column_x):
     w, h = panel
     return notification(name, prefix, panel, [
-        el("Video Frame", rect(pos=video_pos, size=(video_size[0] + 16, video_size[1] + 16)),
-           [image(None, NAVY, raycast=False)]),
         el("Video", rect(pos=video_pos, size=video_size), [
             image(None, "#ffffff", raycast=False), {"type": "VideoPlayer", "loop": True}],
            id=prefix + "Video"),
-        *app_lines(prefix, (column_x, h / 2 - 150), 150, (column_x, h / 2 - 270), 300),
+        *app_lines(prefix, (column_x, h / 2 - 150), 150, (column_x, h / 2 - 270), 340),
         open_button((column_x, -h / 2 + 90), (260, 96), prefix),
         close_button((w / 2 - 30, h / 2 - 30), prefix)])
 
 
 def interstitial_notification(name, prefix, panel, picture_pos, picture_size, row_y):
     w, h = panel
+    text_width = w - 170 - 260  # between the icon and the open button
     return notification(name, prefix, panel, [
         el("Picture", rect(pos=picture_pos, size=picture_size),
            [dict(image(None, "#ffffff", raycast=False), preserveAspect=True)],
            id=prefix + "Picture"),
-        *app_lines(prefix, (-w / 2 + 90, row_y), 110, (-w / 2 + 330, row_y + 20), 340,
-                   "middle_left"),
-        open_button((w / 2 - 150, row_y), (220, 90), prefix),
+        *app_lines(prefix, (-w / 2 + 90, row_y), 110, (-w / 2 + 170 + text_width / 2, row_y + 20),
+                   text_width, "middle_left"),
+        open_button((w / 2 - 130, row_y), (200, 90), prefix),
         close_button((w / 2 - 30, h / 2 - 30), prefix)])
 
 
