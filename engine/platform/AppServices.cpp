@@ -4,14 +4,22 @@ namespace engine {
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::available: return "available";
-        case DependencyStatus::unavailable_disabled: return "unavailable_disabled";
-        case DependencyStatus::unavailable_invalid: return "unavailable_invalid";
-        case DependencyStatus::unavailable_missing: return "unavailable_missing";
-        case DependencyStatus::unavailable_permission: return "unavailable_permission";
-        case DependencyStatus::unavailable_updateable: return "unavailable_updateable";
-        case DependencyStatus::unavailable_updating: return "unavailable_updating";
-        case DependencyStatus::unavailable_other: return "unavailable_other";
+        case DependencyStatus::available:
+            return "available";
+        case DependencyStatus::unavailable_disabled:
+            return "unavailable_disabled";
+        case DependencyStatus::unavailable_invalid:
+            return "unavailable_invalid";
+        case DependencyStatus::unavailable_missing:
+            return "unavailable_missing";
+        case DependencyStatus::unavailable_permission:
+            return "unavailable_permission";
+        case DependencyStatus::unavailable_updateable:
+            return "unavailable_updateable";
+        case DependencyStatus::unavailable_updating:
+            return "unavailable_updating";
+        case DependencyStatus::unavailable_other:
+            return "unavailable_other";
     }
     return "unavailable_other";
 }

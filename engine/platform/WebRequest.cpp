@@ -36,9 +36,8 @@ bool Web::IsWebAddress(const std::string& url) {
     if (scheme != "http" && scheme != "https") return false;
     const std::size_t hostStart = scheme.size() + 3;
     if (url.size() <= hostStart || url[hostStart] == '/') return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) {
-        return c <= ' ' || c == 0x7f;
-    });
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 std::shared_ptr<WebRequest> Web::Download(const std::string& url, WebRequestOptions options) {

@@ -63,10 +63,16 @@ struct VideoDecoder::State {
         if ((whence & AVSEEK_SIZE) != 0) return size;
         std::int64_t target = offset;
         switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET: break;
-            case SEEK_CUR: target += self->position; break;
-            case SEEK_END: target += size; break;
-            default: return -1;
+            case SEEK_SET:
+                break;
+            case SEEK_CUR:
+                target += self->position;
+                break;
+            case SEEK_END:
+                target += size;
+                break;
+            default:
+                return -1;
         }
         if (target < 0 || target > size) return -1;
         self->position = target;
@@ -167,9 +173,8 @@ bool VideoDecoder::NextFrame(std::vector<std::uint32_t>& pixels, double& seconds
     const int w = s.frame->width;
     const int h = s.frame->height;
     if (w != s.codec->width || h != s.codec->height) return false;
-    s.scaler = sws_getCachedContext(s.scaler, w, h, static_cast<AVPixelFormat>(s.frame->format),
-                                    w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                    nullptr);
+    s.scaler = sws_getCachedContext(s.scaler, w, h, static_cast<AVPixelFormat>(s.frame->format), w,
+                                    h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) return false;
     pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,

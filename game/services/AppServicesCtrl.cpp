@@ -15,7 +15,8 @@ void appServicesCtrl::Start() {
         if (ctrl == nullptr) return;
         ctrl->dependencyStatus = status;
         if (status == engine::DependencyStatus::available) {
-            ctrl->app = engine::Engine::Current().GetSystem<engine::AppServices>().Sdk().DefaultAppName();
+            ctrl->app =
+                engine::Engine::Current().GetSystem<engine::AppServices>().Sdk().DefaultAppName();
         } else {
             engine::Log::Errorf("Could not resolve all app-services dependencies: {}",
                                 engine::DependencyStatusName(status));

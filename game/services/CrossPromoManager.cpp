@@ -66,8 +66,7 @@ engine::Routine CrossPromoManager::Fetch(std::string url, const char* mirror, st
 
 template <class Record>
 std::optional<std::string> CrossPromoManager::XmlFile(const std::string& text,
-                                                      const std::string& file,
-                                                      std::string& fault) {
+                                                      const std::string& file, std::string& fault) {
     Record record;
     auto copy = CrossPromoXml::Normalise(text, file, fault);
     if (copy && !CrossPromoXml::Read(*copy, file, record, fault)) copy.reset();
@@ -75,8 +74,7 @@ std::optional<std::string> CrossPromoManager::XmlFile(const std::string& text,
 }
 
 std::optional<std::string> CrossPromoManager::Picture(const std::string& bytes,
-                                                      const std::string& file,
-                                                      std::string& fault) {
+                                                      const std::string& file, std::string& fault) {
     if (engine::Texture::Decode(bytes, file)) return bytes;
     fault = file + ": not a picture";
     return std::nullopt;
@@ -93,16 +91,15 @@ std::optional<std::string> CrossPromoManager::Video(const std::string& bytes,
 engine::Routine CrossPromoManager::ReplicateCrossPromoPackage() {
     std::optional<std::string> file;
     const std::string managerUrl = server + managerFileName;
-    co_await Fetch(managerUrl, CrossPromoMirror::managerFile,
-                   static_cast<std::size_t>(xmlCapBytes), &XmlFile<CrossPromoFtpManager>, "Error!", &file);
+    co_await Fetch(managerUrl, CrossPromoMirror::managerFile, static_cast<std::size_t>(xmlCapBytes),
+                   &XmlFile<CrossPromoFtpManager>, "Error!", &file);
     if (!file) co_return;
     engine::Log::Info("Cross-promo manager replication completed!");
     if (!LoadCrossPromoPackage()) co_return;
 
     const std::string appUrl = currentAppFtpLink->fullDirectory;
-    co_await Fetch(appUrl, CrossPromoMirror::appFile,
-                   static_cast<std::size_t>(xmlCapBytes), &XmlFile<CrossPromoApp>, "App cross promo loading error!",
-                   &file);
+    co_await Fetch(appUrl, CrossPromoMirror::appFile, static_cast<std::size_t>(xmlCapBytes),
+                   &XmlFile<CrossPromoApp>, "App cross promo loading error!", &file);
     if (!file) co_return;
     engine::Log::Info("Cross-promo app replication completed!");
     LoadCrossPromoAppPackage();
@@ -165,8 +162,8 @@ engine::Routine CrossPromoManager::LoadAppIcon() {
     };
     std::optional<std::string> bytes;
     const std::string iconUrl = onServer(app.iconLocalPath);
-    co_await Fetch(iconUrl, CrossPromoMirror::iconFile,
-                   static_cast<std::size_t>(pictureCapBytes), &Picture, "Failed load image!", &bytes);
+    co_await Fetch(iconUrl, CrossPromoMirror::iconFile, static_cast<std::size_t>(pictureCapBytes),
+                   &Picture, "Failed load image!", &bytes);
     targetAppIconSprite = FetchedSprite(bytes, CrossPromoMirror::iconFile, {1.0f, 0.0f});
     if (!targetAppIconSprite) co_return;
     targetAppInterstitialSprite.reset();

@@ -33,7 +33,8 @@ struct FieldReader {
         const std::string value = child.text().get();
         const char* end = value.data() + value.size();
         auto [ptr, ec] = std::from_chars(value.data(), end, out);
-        if (ec != std::errc() || ptr != end) return Fail(field, "\"" + value + "\" is not an integer");
+        if (ec != std::errc() || ptr != end)
+            return Fail(field, "\"" + value + "\" is not an integer");
         return true;
     }
 
@@ -152,15 +153,14 @@ bool CrossPromoXml::Read(const std::string& text, const std::string& file, Cross
     read.Text(root, "name", app.name);
     read.Text(root, "developer", app.developer);
     read.Text(root, "description", app.description);
-    const bool ok = read.Int(root, "showRate", app.showRate) &&
-                    read.Enum(root, "crossPromoType", typeNames, app.crossPromoType) &&
-                    read.Enum(root, "crossPromoOrientation", orientationNames,
-                              app.crossPromoOrientation) &&
-                    read.Float(root, "closeDelay", app.closeDelay);
+    const bool ok =
+        read.Int(root, "showRate", app.showRate) &&
+        read.Enum(root, "crossPromoType", typeNames, app.crossPromoType) &&
+        read.Enum(root, "crossPromoOrientation", orientationNames, app.crossPromoOrientation) &&
+        read.Float(root, "closeDelay", app.closeDelay);
     if (!ok) return false;
     if (app.showRate < 0) return read.Fail("showRate", "is below 0");
-    for (pugi::xml_node item :
-         root.child("crossPromoAttributes").children("CrossPromoAttribute")) {
+    for (pugi::xml_node item : root.child("crossPromoAttributes").children("CrossPromoAttribute")) {
         CrossPromoAttribute attribute;
         read.Text(item, "name", attribute.name);
         read.Text(item, "value", attribute.value);
@@ -197,8 +197,7 @@ std::string CrossPromoXml::Write(const CrossPromoApp& app) {
 }
 
 std::optional<std::string> CrossPromoXml::Normalise(const std::string& text,
-                                                    const std::string& file,
-                                                    std::string& fault) {
+                                                    const std::string& file, std::string& fault) {
     pugi::xml_document doc;
     if (!ParseDocument(text, file, doc, fault)) return std::nullopt;
     if (!doc.document_element()) {

@@ -37,8 +37,7 @@ void CrossPromoVideoTarget::Describe(engine::FieldBuilder<CrossPromoVideoTarget>
         .Field("videoRenderer", &T::videoRenderer);
 }
 
-void CrossPromoInterstitialTarget::Describe(
-    engine::FieldBuilder<CrossPromoInterstitialTarget>& f) {
+void CrossPromoInterstitialTarget::Describe(engine::FieldBuilder<CrossPromoInterstitialTarget>& f) {
     using T = CrossPromoInterstitialTarget;
     f.Field("interstitialImage", &T::interstitialImage)
         .Field("appIconImage", &T::appIconImage)
@@ -131,10 +130,10 @@ void CrossPromoCanvas::ShowVideoNotification() {
         }
         const auto shot = package->app.GetAttribute("videoOrientation");
         const auto size = package->app.GetAttribute("videoSize");
-        transform.SetLocalScale(shot && size ? VideoScale(kept->second,
-                                                          package->app.crossPromoOrientation,
-                                                          *shot, *size)
-                                             : kept->second);
+        transform.SetLocalScale(
+            shot && size
+                ? VideoScale(kept->second, package->app.crossPromoOrientation, *shot, *size)
+                : kept->second);
     }
 }
 
@@ -161,8 +160,7 @@ engine::Vector3 CrossPromoCanvas::VideoScale(engine::Vector3 scale,
     const float k = ratio * ratio;
     if (orientation == CrossPromoOrientation::vertical && videoOrientation == "horizontal") {
         scale.y *= k;
-    } else if (orientation == CrossPromoOrientation::horizontal &&
-               videoOrientation == "vertical") {
+    } else if (orientation == CrossPromoOrientation::horizontal && videoOrientation == "vertical") {
         scale.x *= k;
     }
     return scale;
@@ -170,8 +168,8 @@ engine::Vector3 CrossPromoCanvas::VideoScale(engine::Vector3 scale,
 
 void CrossPromoCanvas::Listen(engine::Button* button, std::function<void()> action) {
     if (button == nullptr) return;
-    addedListeners.push_back({engine::Ref<engine::Button>(button),
-                              button->onClick.AddListener(std::move(action))});
+    addedListeners.push_back(
+        {engine::Ref<engine::Button>(button), button->onClick.AddListener(std::move(action))});
 }
 
 void CrossPromoCanvas::DropListeners(engine::Button* button) {

@@ -235,7 +235,8 @@ engine::Routine MainMenuCanvas::OpenSocialPage(std::string url) {
     // co_await expression is destroyed twice by GCC 12.
     while (!request->IsDone())
         co_await engine::WaitFrame{};
-    URIOpener::OpenURI(SocialPageAddress(request->Succeeded(), request->Body(), socialPageFallback));
+    URIOpener::OpenURI(
+        SocialPageAddress(request->Succeeded(), request->Body(), socialPageFallback));
 }
 
 void MainMenuCanvas::SetCheatMoney() {

@@ -56,8 +56,7 @@ CurlWebBackend::~CurlWebBackend() {
     if (multi != nullptr) curl_multi_cleanup(Multi(multi));
 }
 
-void CurlWebBackend::Start(std::shared_ptr<WebRequest> request,
-                           const WebRequestOptions& options) {
+void CurlWebBackend::Start(std::shared_ptr<WebRequest> request, const WebRequestOptions& options) {
     CURL* easy = multi != nullptr ? curl_easy_init() : nullptr;
     if (easy == nullptr) {
         request->Fail("libcurl could not start a download");
@@ -67,7 +66,8 @@ void CurlWebBackend::Start(std::shared_ptr<WebRequest> request,
     transfer->request = std::move(request);
     transfer->easy = easy;
     transfer->maxBytes = options.maxBytes;
-    const long timeoutMs = static_cast<long>(std::clamp(options.timeoutSeconds, 0.001, 3600.0) * 1000.0);
+    const long timeoutMs =
+        static_cast<long>(std::clamp(options.timeoutSeconds, 0.001, 3600.0) * 1000.0);
     curl_easy_setopt(easy, CURLOPT_URL, transfer->request->Url().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -22,7 +22,8 @@ namespace enginetest {
 class TestHttpServer {
 public:
     TestHttpServer() {
-        const std::string script = std::string(WRECKWAY_TEST_DIR) + "/engine/platform/test_http_server.py";
+        const std::string script =
+            std::string(WRECKWAY_TEST_DIR) + "/engine/platform/test_http_server.py";
         const std::string portFile = control.File("port");
         const char* argv[] = {"python3", script.c_str(), root.path.c_str(), portFile.c_str(),
                               nullptr};

@@ -62,10 +62,14 @@ TEST(WebRequest, OnlyHttpAndHttpsAddressesAreAskedFor) {
         bool web;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:1/a", true}, {"HTTPS://example.org/", true},
-        {"file:///etc/passwd", false},  {"ftp://example.org/a", false},
-        {"market://details?id=a.b", false}, {"http:///nohost", false},
-        {"http://a b/", false},         {"", false},
+        {"http://127.0.0.1:1/a", true},
+        {"HTTPS://example.org/", true},
+        {"file:///etc/passwd", false},
+        {"ftp://example.org/a", false},
+        {"market://details?id=a.b", false},
+        {"http:///nohost", false},
+        {"http://a b/", false},
+        {"", false},
         {"javascript:alert(1)", false},
     };
     for (const Case& c : cases)

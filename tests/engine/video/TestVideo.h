@@ -45,7 +45,8 @@ inline std::string EncodeTestVideo(int width, int height, int frames, int fps) {
         encoder->framerate = AVRational{fps, 1};
         encoder->gop_size = 4;
         encoder->bit_rate = 400000;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (format->oformat->flags & AVFMT_GLOBALHEADER)
+            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVFrame* frame = av_frame_alloc();
         AVPacket* packet = av_packet_alloc();
         stream->time_base = encoder->time_base;
@@ -74,9 +75,11 @@ inline std::string EncodeTestVideo(int width, int height, int frames, int fps) {
                         16 + (66 * c.r + 129 * c.g + 25 * c.b + 128) / 256);
                     if (x % 2 == 0 && y % 2 == 0) {
                         frame->data[1][(y / 2) * frame->linesize[1] + x / 2] =
-                            static_cast<std::uint8_t>(128 + (-38 * c.r - 74 * c.g + 112 * c.b + 128) / 256);
+                            static_cast<std::uint8_t>(
+                                128 + (-38 * c.r - 74 * c.g + 112 * c.b + 128) / 256);
                         frame->data[2][(y / 2) * frame->linesize[2] + x / 2] =
-                            static_cast<std::uint8_t>(128 + (112 * c.r - 94 * c.g - 18 * c.b + 128) / 256);
+                            static_cast<std::uint8_t>(
+                                128 + (112 * c.r - 94 * c.g - 18 * c.b + 128) / 256);
                     }
                 }
             }

@@ -46,8 +46,8 @@ TEST(VideoDecoder, DecodesEveryPictureInOrderWithItsTime) {
 
 TEST(VideoDecoder, RefusesBytesThatAreNoVideo) {
     const std::string video = videotest::EncodeTestVideo(32, 32, 2, 10);
-    for (const std::string& bytes : {std::string(), std::string("not a video at all"),
-                                     video.substr(0, video.size() / 3)}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("not a video at all"), video.substr(0, video.size() / 3)}) {
         engine::VideoDecoder decoder;
         std::string fault;
         std::vector<std::uint32_t> pixels;

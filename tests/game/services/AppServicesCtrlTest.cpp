@@ -37,10 +37,12 @@ TEST(AppServicesCtrl, KeepsTheDefaultAppOnlyWhenEveryDependencyIsAvailable) {
     for (const Case& c : cases) {
         engine::Engine engine;
         if (!c.builtIn) {
-            engine.GetSystem<engine::AppServices>().SetSdk(std::make_unique<AnsweringSdk>(c.status));
+            engine.GetSystem<engine::AppServices>().SetSdk(
+                std::make_unique<AnsweringSdk>(c.status));
         }
         engine::LogCapture log;
-        auto* ctrl = engine::GameObject::Create("App Services")->AddComponent<game::appServicesCtrl>();
+        auto* ctrl =
+            engine::GameObject::Create("App Services")->AddComponent<game::appServicesCtrl>();
         EXPECT_EQ(ctrl->dependencyStatus, engine::DependencyStatus::unavailable_other);
         for (int i = 0; i < 3; ++i)
             engine.Frame(1.0f / 60.0f);

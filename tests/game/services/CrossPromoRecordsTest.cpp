@@ -49,8 +49,9 @@ TEST(CrossPromoXml, AFaultNamesTheFileTheElementAndTheValue) {
          "app.xml: CrossPromoApp.crossPromoType: \"banner\" is not one of its names"},
         {"<CrossPromoApp><closeDelay>nan</closeDelay></CrossPromoApp>",
          "app.xml: CrossPromoApp.closeDelay: \"nan\" is not a finite number"},
-        {"<CrossPromoFtpManager/>", "app.xml: the root element is <CrossPromoFtpManager>, not "
-                                    "<CrossPromoApp>"},
+        {"<CrossPromoFtpManager/>",
+         "app.xml: the root element is <CrossPromoFtpManager>, not "
+         "<CrossPromoApp>"},
         {"<CrossPromoApp><name>", "app.xml: not well-formed XML"},
     };
     for (const Case& c : cases) {
@@ -89,10 +90,17 @@ TEST(CrossPromoMirror, OnlyPathsInsideTheServersTreeAreAskedFor) {
         bool onServer;
     };
     const Case cases[] = {
-        {"AppIcons/ledge-hopper-3-noviolance.png", true}, {"a.png", true},
-        {"../x", false}, {"AppIcons/../../x", false}, {"/etc/passwd", false},
-        {"http://elsewhere/x.png", false}, {"a\\..\\x", false}, {"%2e%2e/x", false},
-        {"", false}, {"a b.png", false}, {"C:x", false},
+        {"AppIcons/ledge-hopper-3-noviolance.png", true},
+        {"a.png", true},
+        {"../x", false},
+        {"AppIcons/../../x", false},
+        {"/etc/passwd", false},
+        {"http://elsewhere/x.png", false},
+        {"a\\..\\x", false},
+        {"%2e%2e/x", false},
+        {"", false},
+        {"a b.png", false},
+        {"C:x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::CrossPromoMirror::IsServerPath(c.path), c.onServer) << c.path;

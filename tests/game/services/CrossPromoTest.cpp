@@ -191,7 +191,8 @@ TEST_F(CrossPromoTest, ShowingTheVideoAgainNeverScalesItTwice) {
     package.app.crossPromoOrientation = game::CrossPromoOrientation::vertical;
     package.app.crossPromoAttributes = {{"videoOrientation", "horizontal"},
                                         {"videoSize", "1280x720"}};
-    engine::Transform& renderer = canvas->verticalVideoTarget.videoRenderer->GetGameObject().GetTransform();
+    engine::Transform& renderer =
+        canvas->verticalVideoTarget.videoRenderer->GetGameObject().GetTransform();
     const float before = renderer.LocalScale().y;
     canvas->LaunchNotification(package);
     canvas->LaunchNotification(package);
@@ -237,7 +238,8 @@ TEST_F(CrossPromoTest, TheLockMutesTheSourcesThatExistAndStartsTheCrossPromotion
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings ? c.settings : "404");
-        const std::filesystem::path file = server.root.File("StickmanWreckway/stickman-wreckway.json");
+        const std::filesystem::path file =
+            server.root.File("StickmanWreckway/stickman-wreckway.json");
         std::filesystem::remove(file);
         if (c.settings) server.Serve("StickmanWreckway/stickman-wreckway.json", c.settings);
         manager->GetGameObject().SetActive(false);

@@ -40,13 +40,25 @@ struct ServedApp {
     std::string Xml() const {
         std::string xml =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CrossPromoApp>\n"
-            "  <bundleID>" + std::string(ourBundle) + "</bundleID>\n"
+            "  <bundleID>" +
+            std::string(ourBundle) +
+            "</bundleID>\n"
             "  <targetAppBundleID>com.example.ledgehopper</targetAppBundleID>\n"
-            "  <iconLocalPath>" + icon + "</iconLocalPath>\n"
-            "  <name>" + name + "</name>\n  <developer>by IronfinchStudio</developer>\n"
-            "  <description />\n  <showRate>" + std::to_string(showRate) + "</showRate>\n"
-            "  <crossPromoType>" + type + "</crossPromoType>\n"
-            "  <crossPromoOrientation>" + orientation + "</crossPromoOrientation>\n"
+            "  <iconLocalPath>" +
+            icon +
+            "</iconLocalPath>\n"
+            "  <name>" +
+            name +
+            "</name>\n  <developer>by IronfinchStudio</developer>\n"
+            "  <description />\n  <showRate>" +
+            std::to_string(showRate) +
+            "</showRate>\n"
+            "  <crossPromoType>" +
+            type +
+            "</crossPromoType>\n"
+            "  <crossPromoOrientation>" +
+            orientation +
+            "</crossPromoOrientation>\n"
             "  <closeDelay>5.5</closeDelay>\n  <crossPromoAttributes>\n";
         for (const auto& [n, v] : attributes) {
             xml += "    <CrossPromoAttribute><name>" + n + "</name><value>" + v +
@@ -99,10 +111,16 @@ struct CrossPromoFixture : gametest::GameFixture {
         server.Serve("cross-promo-manager.xml",
                      "<?xml version=\"1.0\"?>\n<CrossPromoFtpManager><appsLinks>"
                      "<FtpAppLink><appBundleID>com.example.other</appBundleID>"
-                     "<fullDirectory>" + server.Base() + "apps/other.xml</fullDirectory></FtpAppLink>"
-                     "<FtpAppLink><appBundleID>" + std::string(ourBundle) + "</appBundleID>"
-                     "<fullDirectory>" + ourDirectory + "</fullDirectory></FtpAppLink>"
-                     "</appsLinks></CrossPromoFtpManager>\n");
+                     "<fullDirectory>" +
+                         server.Base() +
+                         "apps/other.xml</fullDirectory></FtpAppLink>"
+                         "<FtpAppLink><appBundleID>" +
+                         std::string(ourBundle) +
+                         "</appBundleID>"
+                         "<fullDirectory>" +
+                         ourDirectory +
+                         "</fullDirectory></FtpAppLink>"
+                         "</appsLinks></CrossPromoFtpManager>\n");
     }
     void ServeApp(const ServedApp& app) { server.Serve("apps/wreckway.xml", app.Xml()); }
 
