@@ -29,6 +29,13 @@ std::shared_ptr<WebRequest> Web::Get(const std::string& url, WebRequestOptions o
     return Engine::Current().GetSystem<Web>().Download(url, options);
 }
 
+Routine Web::Wait(std::shared_ptr<WebRequest> request) {
+    // Polled a frame at a time rather than through a waiting predicate: a lambda holding the
+    // request inside a co_await expression is destroyed twice by GCC 12.
+    while (!request->IsDone())
+        co_await WaitFrame{};
+}
+
 bool Web::IsWebAddress(const std::string& url) {
     std::string scheme = url.substr(0, url.find("://"));
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),

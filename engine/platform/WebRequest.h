@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -63,6 +64,9 @@ public:
     // A download on the current engine's web layer.
     static std::shared_ptr<WebRequest> Get(const std::string& url, WebRequestOptions options = {});
     std::shared_ptr<WebRequest> Download(const std::string& url, WebRequestOptions options = {});
+
+    // A routine that ends once the download is over: `co_await Web::Wait(request);`.
+    static Routine Wait(std::shared_ptr<WebRequest> request);
 
     // An http:// or https:// address with a host and nothing a request line could not carry.
     static bool IsWebAddress(const std::string& url);

@@ -45,10 +45,7 @@ engine::Routine CrossPromoManager::Fetch(std::string url, const char* mirror, st
     options.timeoutSeconds = timeoutSeconds;
     options.maxBytes = cap;
     auto request = engine::Web::Get(url, options);
-    // Polled here rather than through a waiting predicate: a lambda holding the request inside a
-    // co_await expression is destroyed twice by GCC 12.
-    while (!request->IsDone())
-        co_await engine::WaitFrame{};
+    co_await engine::Web::Wait(request);
     if (request->Succeeded()) {
         std::string fault;
         std::optional<std::string> good = check(request->Body(), url, fault);

@@ -5,12 +5,23 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace game {
 namespace {
 
 constexpr const char* typeNames[] = {"interstitial", "video"};
 constexpr const char* orientationNames[] = {"horizontal", "vertical"};
+
+// The text fields of the app record, in their order in the file.
+constexpr std::pair<const char*, std::string CrossPromoApp::*> appTexts[] = {
+    {"bundleID", &CrossPromoApp::bundleID},
+    {"targetAppBundleID", &CrossPromoApp::targetAppBundleID},
+    {"iconLocalPath", &CrossPromoApp::iconLocalPath},
+    {"name", &CrossPromoApp::name},
+    {"developer", &CrossPromoApp::developer},
+    {"description", &CrossPromoApp::description},
+};
 
 // Reads one record's fields; the first fault found is kept.
 struct FieldReader {
@@ -147,12 +158,8 @@ bool CrossPromoXml::Read(const std::string& text, const std::string& file, Cross
     if (!root) return false;
     FieldReader read{file, fault, "CrossPromoApp"};
     CrossPromoApp app;
-    read.Text(root, "bundleID", app.bundleID);
-    read.Text(root, "targetAppBundleID", app.targetAppBundleID);
-    read.Text(root, "iconLocalPath", app.iconLocalPath);
-    read.Text(root, "name", app.name);
-    read.Text(root, "developer", app.developer);
-    read.Text(root, "description", app.description);
+    for (const auto& [field, member] : appTexts)
+        read.Text(root, field, app.*member);
     const bool ok =
         read.Int(root, "showRate", app.showRate) &&
         read.Enum(root, "crossPromoType", typeNames, app.crossPromoType) &&
@@ -173,12 +180,8 @@ bool CrossPromoXml::Read(const std::string& text, const std::string& file, Cross
 std::string CrossPromoXml::Write(const CrossPromoApp& app) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("CrossPromoApp");
-    AddText(root, "bundleID", app.bundleID);
-    AddText(root, "targetAppBundleID", app.targetAppBundleID);
-    AddText(root, "iconLocalPath", app.iconLocalPath);
-    AddText(root, "name", app.name);
-    AddText(root, "developer", app.developer);
-    AddText(root, "description", app.description);
+    for (const auto& [field, member] : appTexts)
+        AddText(root, field, app.*member);
     AddText(root, "showRate", std::to_string(app.showRate));
     AddText(root, "crossPromoType", typeNames[static_cast<int>(app.crossPromoType)]);
     AddText(root, "crossPromoOrientation",

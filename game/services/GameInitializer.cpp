@@ -50,10 +50,7 @@ engine::Routine GameInitializer::Download(std::string url) {
     options.timeoutSeconds = timeoutSeconds;
     options.maxBytes = static_cast<std::size_t>(capBytes);
     auto request = engine::Web::Get(url, options);
-    // Polled here rather than through a waiting predicate: a lambda holding the request inside a
-    // co_await expression is destroyed twice by GCC 12.
-    while (!request->IsDone())
-        co_await engine::WaitFrame{};
+    co_await engine::Web::Wait(request);
     ParseWWWData(request->Succeeded() ? request->Body() : std::string());
 }
 

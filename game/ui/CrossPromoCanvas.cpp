@@ -25,27 +25,29 @@ bool ReadSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
+template <class Target>
+void CrossPromoAppLines::Describe(engine::FieldBuilder<Target>& f) {
+    using L = CrossPromoAppLines;
+    using T = Target;
+    f.Field("appIconImage", static_cast<engine::Ref<engine::Image> T::*>(&L::appIconImage))
+        .Field("appNameText", static_cast<engine::Ref<engine::Text> T::*>(&L::appNameText))
+        .Field("developerNameText",
+               static_cast<engine::Ref<engine::Text> T::*>(&L::developerNameText))
+        .Field("closeButton", static_cast<engine::Ref<engine::Button> T::*>(&L::closeButton))
+        .Field("openButton", static_cast<engine::Ref<engine::Button> T::*>(&L::openButton))
+        .Field("notificationRoot",
+               static_cast<engine::Ref<engine::GameObject> T::*>(&L::notificationRoot));
+}
+
 void CrossPromoVideoTarget::Describe(engine::FieldBuilder<CrossPromoVideoTarget>& f) {
-    using T = CrossPromoVideoTarget;
-    f.Field("videoPlayer", &T::videoPlayer)
-        .Field("appIconImage", &T::appIconImage)
-        .Field("appNameText", &T::appNameText)
-        .Field("developerNameText", &T::developerNameText)
-        .Field("closeButton", &T::closeButton)
-        .Field("openButton", &T::openButton)
-        .Field("notificationRoot", &T::notificationRoot)
-        .Field("videoRenderer", &T::videoRenderer);
+    CrossPromoAppLines::Describe(f);
+    f.Field("videoPlayer", &CrossPromoVideoTarget::videoPlayer)
+        .Field("videoRenderer", &CrossPromoVideoTarget::videoRenderer);
 }
 
 void CrossPromoInterstitialTarget::Describe(engine::FieldBuilder<CrossPromoInterstitialTarget>& f) {
-    using T = CrossPromoInterstitialTarget;
-    f.Field("interstitialImage", &T::interstitialImage)
-        .Field("appIconImage", &T::appIconImage)
-        .Field("appNameText", &T::appNameText)
-        .Field("developerNameText", &T::developerNameText)
-        .Field("closeButton", &T::closeButton)
-        .Field("openButton", &T::openButton)
-        .Field("notificationRoot", &T::notificationRoot);
+    CrossPromoAppLines::Describe(f);
+    f.Field("interstitialImage", &CrossPromoInterstitialTarget::interstitialImage);
 }
 
 void CrossPromoCanvas::Describe(engine::FieldBuilder<engine::Component>& f) {
@@ -91,8 +93,7 @@ void CrossPromoCanvas::LaunchNotification(const CrossPromoLaunchPackage& launche
     }
 }
 
-template <class Target>
-void CrossPromoCanvas::ShowApp(Target& target) {
+void CrossPromoCanvas::ShowApp(CrossPromoAppLines& target) {
     FadeNotification(true, target.notificationRoot.Get());
     if (engine::Image* icon = target.appIconImage.Get()) icon->sprite = package->appIcon;
     if (engine::Text* name = target.appNameText.Get()) name->text = package->app.name;

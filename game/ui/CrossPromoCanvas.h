@@ -17,29 +17,30 @@
 
 namespace game {
 
-// One layout of the video notification.
-struct CrossPromoVideoTarget {
-    engine::Ref<engine::VideoPlayer> videoPlayer;
+// What both kinds of notification layout show: the promoted app and the two buttons.
+struct CrossPromoAppLines {
     engine::Ref<engine::Image> appIconImage;
     engine::Ref<engine::Text> appNameText;
     engine::Ref<engine::Text> developerNameText;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> openButton;
     engine::Ref<engine::GameObject> notificationRoot;
+
+    template <class Target>
+    static void Describe(engine::FieldBuilder<Target>& f);
+};
+
+// One layout of the video notification.
+struct CrossPromoVideoTarget : CrossPromoAppLines {
+    engine::Ref<engine::VideoPlayer> videoPlayer;
     engine::Ref<engine::Image> videoRenderer;  // shows the video's pictures
 
     static void Describe(engine::FieldBuilder<CrossPromoVideoTarget>& f);
 };
 
 // One layout of the interstitial notification.
-struct CrossPromoInterstitialTarget {
+struct CrossPromoInterstitialTarget : CrossPromoAppLines {
     engine::Ref<engine::Image> interstitialImage;
-    engine::Ref<engine::Image> appIconImage;
-    engine::Ref<engine::Text> appNameText;
-    engine::Ref<engine::Text> developerNameText;
-    engine::Ref<engine::Button> closeButton;
-    engine::Ref<engine::Button> openButton;
-    engine::Ref<engine::GameObject> notificationRoot;
 
     static void Describe(engine::FieldBuilder<CrossPromoInterstitialTarget>& f);
 };
@@ -92,8 +93,7 @@ public:
 private:
     void ShowVideoNotification();
     void ShowInterstitialNotification();
-    template <class Target>
-    void ShowApp(Target& target);
+    void ShowApp(CrossPromoAppLines& target);
     void Listen(engine::Button* button, std::function<void()> action);
     void DropListeners(engine::Button* button);
 

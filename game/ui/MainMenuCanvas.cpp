@@ -231,10 +231,7 @@ engine::Routine MainMenuCanvas::OpenSocialPage(std::string url) {
     engine::WebRequestOptions options;
     options.maxBytes = socialPageCapBytes;
     auto request = engine::Web::Get(url, options);
-    // Polled here rather than through a waiting predicate: a lambda holding the request inside a
-    // co_await expression is destroyed twice by GCC 12.
-    while (!request->IsDone())
-        co_await engine::WaitFrame{};
+    co_await engine::Web::Wait(request);
     URIOpener::OpenURI(
         SocialPageAddress(request->Succeeded(), request->Body(), socialPageFallback));
 }
