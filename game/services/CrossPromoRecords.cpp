@@ -38,6 +38,20 @@ struct FieldReader {
         if (pugi::xml_node child = node.child(field)) out = child.text().get();
     }
 
+    // A list of items of two text fields.
+    template <class Item>
+    std::vector<Item> List(pugi::xml_node list, const char* itemType,
+                           const std::pair<const char*, std::string Item::*> (&fields)[2]) {
+        std::vector<Item> items;
+        for (pugi::xml_node node : list.children(itemType)) {
+            Item item;
+            for (const auto& [field, member] : fields)
+                Text(node, field, item.*member);
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+
     bool Int(pugi::xml_node node, const char* field, int& out) {
         pugi::xml_node child = node.child(field);
         if (!child) return true;
@@ -140,12 +154,9 @@ bool CrossPromoXml::Read(const std::string& text, const std::string& file,
     if (!root) return false;
     FieldReader read{file, fault, "CrossPromoFtpManager"};
     CrossPromoFtpManager manager;
-    for (pugi::xml_node item : root.child("appsLinks").children("FtpAppLink")) {
-        FtpAppLink link;
-        read.Text(item, "appBundleID", link.appBundleID);
-        read.Text(item, "fullDirectory", link.fullDirectory);
-        manager.appsLinks.push_back(std::move(link));
-    }
+    manager.appsLinks = read.List<FtpAppLink>(
+        root.child("appsLinks"), "FtpAppLink",
+        {{"appBundleID", &FtpAppLink::appBundleID}, {"fullDirectory", &FtpAppLink::fullDirectory}});
     out = std::move(manager);
     return true;
 }
@@ -167,12 +178,9 @@ bool CrossPromoXml::Read(const std::string& text, const std::string& file, Cross
         read.Float(root, "closeDelay", app.closeDelay);
     if (!ok) return false;
     if (app.showRate < 0) return read.Fail("showRate", "is below 0");
-    for (pugi::xml_node item : root.child("crossPromoAttributes").children("CrossPromoAttribute")) {
-        CrossPromoAttribute attribute;
-        read.Text(item, "name", attribute.name);
-        read.Text(item, "value", attribute.value);
-        app.crossPromoAttributes.push_back(std::move(attribute));
-    }
+    app.crossPromoAttributes = read.List<CrossPromoAttribute>(
+        root.child("crossPromoAttributes"), "CrossPromoAttribute",
+        {{"name", &CrossPromoAttribute::name}, {"value", &CrossPromoAttribute::value}});
     out = std::move(app);
     return true;
 }
