@@ -33,7 +33,9 @@ void CrossPromoManager::RunCrossPromo() {
     // The default build names no server and so asks nothing of the network.
     server = ServerSettings::PromotionServer();
     if (server.empty()) return;
-    StopRoutine(replication);
+    // A second start while one runs (the lock activating a manager that starts by itself) leaves
+    // the running one to finish.
+    if (replication.IsRunning()) return;
     replication = StartRoutine(ReplicateCrossPromoPackage());
 }
 

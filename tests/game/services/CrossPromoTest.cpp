@@ -106,9 +106,9 @@ TEST_F(CrossPromoTest, NoFileNameFromARecordReachesOutsideTheDataFolder) {
     EXPECT_EQ(Mirror(Mirror::iconFile), goodIcon);
     EXPECT_EQ(Names(outer.path), std::set<std::string>{"data"});
     const std::set<std::string> allowed = {Mirror::managerFile, Mirror::appFile, Mirror::iconFile,
-                                           Mirror::interstitialFile, "preferences.json"};
+                                           Mirror::interstitialFile, "prefs.json"};
     for (const std::string& name : Names(data))
-        EXPECT_TRUE(allowed.count(name) || name.rfind("preferences", 0) == 0) << name;
+        EXPECT_TRUE(allowed.count(name) || name.rfind("prefs.json", 0) == 0) << name;
     // A link in a copy's place is neither read through nor written through.
     const engine::testing::TempFolder outside;
     const std::string target = outside.File("secret.xml");
