@@ -236,7 +236,8 @@ def main_menu():
              "playOnAwake": True, "volume": 0.35}]},
         menu_canvas(),
         {"template": "UI/DialogWindow", "name": "Dialog Window"},
-        {"template": "UI/Ads", "name": "Ads"}]}
+        {"template": "UI/Ads", "name": "Ads"},
+        {"template": "UI/CrossPromo", "name": "Cross Promo"}]}
 
 
 def main():

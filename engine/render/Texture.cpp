@@ -110,6 +110,16 @@ std::shared_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Decode(const std::string& bytes, std::string name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (surface == nullptr) {
+        Log::Errorf("Picture \"{}\" couldn't be decoded: {}", name, IMG_GetError());
+        return nullptr;
+    }
+    return TextureFromSurface(surface, std::move(name));
+}
+
 bool Texture::HasLevels() const {
     return levels != nullptr && levels->version == version && width > 0 && height > 0;
 }

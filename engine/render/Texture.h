@@ -31,6 +31,8 @@ public:
     // own size (and keeps its source for size levels). Null (logged) when the file is missing or
     // unreadable.
     static std::shared_ptr<Texture> Load(const std::string& fullPath, float svgScale = 1.0f);
+    // A PNG or JPEG picture held in memory (a download); null (logged) when it cannot be decoded.
+    static std::shared_ptr<Texture> Decode(const std::string& bytes, std::string name);
     // One opaque white pixel: solid shapes are drawn with it so every draw is textured.
     static const std::shared_ptr<Texture>& White();
 

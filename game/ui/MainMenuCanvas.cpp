@@ -7,12 +7,14 @@
 #include "engine/input/Input.h"
 #include "engine/math/Easing.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/MoveTween.h"
 #include "game/core/URIOpener.h"
 #include "game/effects/EffectsManager.h"
 #include "game/effects/IInterfaceSounds.h"
 #include "game/services/Economy.h"
 #include "game/services/PrefKeys.h"
+#include "game/services/ServerSettings.h"
 #include "game/services/SlowmotionManager.h"
 #include "game/ui/DialogWindow.h"
 #include "game/ui/FadeSettings.h"
@@ -225,11 +227,22 @@ std::string MainMenuCanvas::SocialPageAddress(bool downloaded, const std::string
 
 void MainMenuCanvas::OpenFaceBookButton() {
     // The default build fetches nothing: with no host set the fallback address is the page.
-    if (!socialPageHost.empty()) {
-        engine::Log::Warningf("No downloader for {}/fburl._v2.txt; opening the fallback address",
-                              socialPageHost);
+    const std::string host =
+        socialPageHost.empty() ? ServerSettings::SocialPageHost() : socialPageHost;
+    if (host.empty()) {
+        URIOpener::OpenURI(SocialPageAddress(false, {}, socialPageFallback));
+        return;
     }
-    URIOpener::OpenURI(SocialPageAddress(false, {}, socialPageFallback));
+    StartRoutine(OpenSocialPage(host + "/fburl._v2.txt"));
+}
+
+engine::Routine MainMenuCanvas::OpenSocialPage(std::string url) {
+    engine::WebRequestOptions options;
+    options.maxBytes = socialPageCapBytes;
+    auto request = engine::Web::Get(url, options);
+    co_await engine::Web::Wait(request);
+    URIOpener::OpenURI(
+        SocialPageAddress(request->Succeeded(), request->Body(), socialPageFallback));
 }
 
 void MainMenuCanvas::SetCheatMoney() {

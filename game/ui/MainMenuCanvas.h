@@ -7,6 +7,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
@@ -43,7 +44,8 @@ public:
     std::vector<engine::Ref<ScrollButton>> levelsButtons;
     engine::Ref<engine::Slider> cameraSizeSlider;
     std::vector<engine::Ref<engine::Graphic>> fadeExceptions;
-    // Where the social-page address is fetched from; empty: straight to the fallback address.
+    // Where the social-page address is fetched from; empty: the host of the launch settings, and
+    // with none there straight to the fallback address.
     std::string socialPageHost;
     std::string socialPageFallback = "https://www.facebook.com/";
     // Full motor under the menu: each background vehicle drives with its own motor torque times
@@ -90,6 +92,9 @@ protected:
     void AfterPurchase() override;
 
 private:
+    // The host's answer is one short line.
+    static constexpr std::size_t socialPageCapBytes = 4096;
+    engine::Routine OpenSocialPage(std::string url);
     static void MuteEverySource(bool mute);
     // The torque the vehicle came with from its content.
     float OwnTorque(VehicleController& vehicle);

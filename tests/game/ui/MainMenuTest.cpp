@@ -20,6 +20,7 @@
 #include "game/ui/DialogWindow.h"
 #include "game/ui/MainMenuCanvas.h"
 #include "game/ui/ScrollController.h"
+#include "tests/engine/platform/TestHttpServer.h"
 #include "tests/game/GameTestKit.h"
 
 namespace {
@@ -261,6 +262,41 @@ TEST_F(MainMenuTest, TheSocialButtonOpensTheFallbackAddress) {
     menu->OpenFaceBookButton();
     engine::SetUrlOpener(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{menu->socialPageFallback});
+}
+
+TEST_F(MainMenuTest, TheSocialButtonOpensTheAddressTheHostAnswers) {
+    enginetest::TestHttpServer server;
+    ASSERT_TRUE(server.Running());
+    std::vector<std::string> opened;
+    engine::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    OpenMenu();
+    std::string host = server.Base();
+    host.pop_back();
+    menu->socialPageHost = host;
+    struct Case {
+        const char* answer;  // null: the host has no such file
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"https://example.org/studio-page\r\n", "https://example.org/studio-page"},
+        {nullptr, menu->socialPageFallback},
+        {"file:///etc/passwd", menu->socialPageFallback},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(server.root.File("fburl._v2.txt"));
+        if (c.answer) server.Serve("fburl._v2.txt", c.answer);
+        opened.clear();
+        menu->OpenFaceBookButton();
+        for (int i = 0; i < 3000 && opened.empty(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(opened, std::vector<std::string>{c.expected}) << (c.answer ? c.answer : "404");
+    }
+    engine::SetUrlOpener(nullptr);
 }
 
 TEST(SocialPageAddress, OnlyAnAddressTheGameMayOpenIsTaken) {
