@@ -11,6 +11,7 @@ packages=(
     libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    dpkg-dev file
 )
 if [[ "${1:-}" == "fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
