@@ -11,9 +11,14 @@ install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all
 install(FILES ${PROJECT_BINARY_DIR}/content.pak DESTINATION ${CMAKE_INSTALL_DATADIR}/wreckway)
 
 set(WRECKWAY_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/wreckway)
-install(FILES ${PROJECT_SOURCE_DIR}/content/Fonts/LICENSE-DejaVu.txt
-    DESTINATION ${WRECKWAY_DOC_DIR}/fonts)
-install(FILES ${PROJECT_SOURCE_DIR}/content/Sounds/LICENSE.md DESTINATION ${WRECKWAY_DOC_DIR}/sounds)
+# Every licence that sits beside the content it covers (the fonts', the sounds', the interface
+# art's), in the folder it has in content/.
+file(GLOB_RECURSE WRECKWAY_CONTENT_LICENCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/content
+    ${PROJECT_SOURCE_DIR}/content/*LICENSE*)
+foreach(licence IN LISTS WRECKWAY_CONTENT_LICENCES)
+    get_filename_component(folder ${licence} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/content/${licence} DESTINATION ${WRECKWAY_DOC_DIR}/${folder})
+endforeach()
 # The copyright file of every Debian package whose library the installed executable links,
 # found from the executable itself (cmake/InstallLibraryCopyrights.cmake).
 install(CODE "set(WRECKWAY_EXECUTABLE

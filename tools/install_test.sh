@@ -19,8 +19,8 @@ fail() {
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 exe=$prefix/bin/wreckway
-for file in bin/wreckway share/wreckway/content.pak share/doc/wreckway/fonts/LICENSE-DejaVu.txt \
-    share/doc/wreckway/sounds/LICENSE.md share/doc/wreckway/libraries/libc6 \
+for file in bin/wreckway share/wreckway/content.pak share/doc/wreckway/Fonts/LICENSE-DejaVu.txt \
+    share/doc/wreckway/Sounds/LICENSE.md share/doc/wreckway/libraries/libc6 \
     share/doc/wreckway/libraries/libsdl2-2.0-0; do
     [[ -f $prefix/$file ]] || fail "the install has no $file"
 done
