@@ -29,9 +29,6 @@ struct WindowSettings {
     SafeInsets safeArea;
 };
 
-// The key that sends the phone mode's game to the background and back.
-inline constexpr const char* phoneBackgroundKeyName = "F9";
-
 // The window game (SDL underneath, engine/platform/sdl): opens a resizable window, puts the
 // renderer on it and runs engine.Frame with the real time between frames, or fixedDelta (vsync
 // paces it; without vsync it sleeps to about 60 frames a second) until the game quits. The window

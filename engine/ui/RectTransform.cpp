@@ -107,11 +107,8 @@ RectTransform* RectTransform::ParentRectTransform() const {
 
 Rect RectTransform::RootCanvasRect() const {
     const Vector2 size = parts.canvas->Size();
-    // The screen less its safe-area insets, in the canvas's units.
-    const SafeInsets safe = parts.canvas->System().SafeArea();
-    const float scale = parts.canvas->ScaleFactor();
-    const Vector2 low = Vector2(safe.left, safe.bottom) / scale;
-    const Vector2 high = Vector2(safe.right, safe.top) / scale;
+    // The screen less its safe area's margins.
+    const auto [low, high] = parts.canvas->SafeMargins();
     return {-size * 0.5f + low, glm::max(size - low - high, Vector2(0.0f))};
 }
 
