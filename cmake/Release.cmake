@@ -37,5 +37,4 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The dependencies are what dpkg-shlibdeps reads from the executable: the Debian libraries it
 # links, and nothing else.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 include(CPack)
