@@ -42,7 +42,7 @@ int SavedBalance() {
 
 // The run's payment cannot be saved while another process holds the data folder (a phone's
 // storage busy): it stays in memory, and going to the background saves it.
-TEST(PhoneMode, TheBackgroundKeyPausesSilencesAndSavesTheBalance) {
+TEST(WindowPhoneMode, TheBackgroundKeyPausesSilencesAndSavesTheBalance) {
     // Made before any thread of the game exists; it takes the lock once the run is under way.
     const engine::testing::TempFolder data;
     engine::testing::LockHolder other(data.path, false);
