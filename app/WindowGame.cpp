@@ -18,10 +18,7 @@ int RunWindow(const RunOptions& options, const WindowOptions& window) {
     }
     if (!options.autoplay) return RunWindowGame(engine, window);
 
-    engine::WindowSettings settings;
-    settings.width = window.width;
-    settings.height = window.height;
-    settings.fullscreen = window.fullscreen;
+    engine::WindowSettings settings = WindowSettingsFor(window);
     settings.fixedDelta = fixedFrameDelta;
     settings.maxFrames = options.frames;
     Autoplay autoplay(options.play);

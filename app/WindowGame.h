@@ -18,7 +18,28 @@ struct WindowOptions {
     long maxFrames = 0;
     // The developer screen capture: holding space saves every frame.
     bool developerCapture = false;
+    // A phone on the desktop (--phone): touches from the mouse, the phone's safe area, and F9 for
+    // the background and back (engine::WindowSettings::phone).
+    bool phone = false;
 };
+
+// The phone mode's window: a common phone screen in landscape, and the insets its rounded
+// corners and notch take, on either side since the phone may be turned either way.
+inline constexpr int phoneWidth = 854;
+inline constexpr int phoneHeight = 480;
+inline constexpr engine::SafeInsets phoneSafeArea{28.0f, 28.0f, 0.0f, 0.0f};
+
+// The window's settings for the options, the phone mode's among them.
+inline engine::WindowSettings WindowSettingsFor(const WindowOptions& options) {
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    settings.maxFrames = options.maxFrames;
+    settings.phone = options.phone;
+    if (options.phone) settings.safeArea = phoneSafeArea;
+    return settings;
+}
 
 // "854x480": a window size, each side 1 to 16384 pixels; none for anything else.
 inline std::optional<WindowOptions> ParseWindowSize(const std::string& text) {
@@ -35,12 +56,7 @@ inline std::optional<WindowOptions> ParseWindowSize(const std::string& text) {
 
 // The window game for the loaded first scene: runs until the player quits; 0 on a clean quit.
 inline int RunWindowGame(engine::Engine& engine, const WindowOptions& options) {
-    engine::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.fullscreen = options.fullscreen;
-    settings.maxFrames = options.maxFrames;
-    return engine::RunWindowLoop(engine, settings);
+    return engine::RunWindowLoop(engine, WindowSettingsFor(options));
 }
 
 // The window game started as the headless runner starts (StartRun: the seed, the input script,

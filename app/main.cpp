@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Sweep.h"
 #include "app/WindowGame.h"
+#include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     std::string windowSize;
     std::string language;
     bool developer = false;
+    bool phone = false;
     cli.add_flag("--headless", headless, "Run without a window, at a fixed frame delta of 1/60 s");
     cli.add_option("--scene", options.scene, "Build index or name of the scene to run");
     auto* frames = cli.add_option("--frames", options.frames,
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--developer", developer,
                  "Window game: hold space to save every frame under ScreenshotFolder in the data "
                  "folder");
+    cli.add_flag("--phone", phone,
+                 "Window game as on a phone: 854x480 landscape, touches from the mouse, the "
+                 "phone's safe area, F9 sends it to the background and back");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // The level sweep: many autoplayed runs of each level, played by child processes of this
@@ -128,6 +133,11 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     if (!language.empty())
         engine::SetSystemLanguageOverride(engine::SystemLanguageFromCode(language.c_str()));
+    // Without content nothing can start: one line says where it was looked for.
+    if (const std::string& fault = engine::Resources::ContentFault(); !fault.empty()) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        return 2;
+    }
     if (checkContent) {
         const std::vector<std::string> faults = engine::SceneLoader::CheckAllContent();
         for (const std::string& fault : faults)
@@ -150,7 +160,16 @@ int main(int argc, char** argv) {
     }
     if (headless) return app::RunHeadless(options);
     app::WindowOptions window;
-    if (!windowSize.empty()) window = app::ParseWindowSize(windowSize).value_or(window);
+    if (phone) {
+        window.width = app::phoneWidth;
+        window.height = app::phoneHeight;
+        window.phone = true;
+    }
+    if (!windowSize.empty()) {
+        const auto size = app::ParseWindowSize(windowSize).value_or(window);
+        window.width = size.width;
+        window.height = size.height;
+    }
     if (frames->count() > 0 && !options.autoplay) window.maxFrames = options.frames;
     window.developerCapture = developer;
     return app::RunWindow(options, window);

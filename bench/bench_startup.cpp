@@ -1,6 +1,8 @@
 // How long the window game takes from its process start to its first presented menu frame, under
 // a virtual display, against a bare SDL program that opens the same window and presents one
-// frame. Both run as fresh processes, in turns, several times; the medians are compared.
+// frame. Both run as fresh processes, in turns, several times; the medians are compared. The game
+// also starts with its content from the release's archive (content.pak, read whole at start-up)
+// instead of the loose folder, for the figure beside it.
 #include <SDL2/SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,8 +38,9 @@ int BareWindow() {
     return 0;
 }
 
-// Seconds from the fork to the child's exit; negative when it failed.
-double Run(const std::vector<std::string>& argv) {
+// Seconds from the fork to the child's exit; negative when it failed. `content`, when given, is
+// the child's WRECKWAY_CONTENT.
+double Run(const std::vector<std::string>& argv, const char* content = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -46,6 +50,7 @@ double Run(const std::vector<std::string>& argv) {
         args.push_back(nullptr);
         // Quiet: the game logs to standard error and prints nothing else in the window.
         std::freopen("/dev/null", "w", stderr);
+        if (content != nullptr) ::setenv("WRECKWAY_CONTENT", content, 1);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
@@ -80,20 +85,25 @@ int main(int argc, char** argv) {
                                            "--bare-window"};
     Run(game);  // a first start warms the caches of both (content files, libraries)
     Run(bare);
-    std::vector<double> gameTimes, bareTimes;
+    Run(game, WRECKWAY_CONTENT_ARCHIVE);
+    std::vector<double> gameTimes, bareTimes, archiveTimes;
     for (int i = 0; i < 7; ++i) {
         gameTimes.push_back(Run(game));
         bareTimes.push_back(Run(bare));
+        archiveTimes.push_back(Run(game, WRECKWAY_CONTENT_ARCHIVE));
     }
     std::system(("rm -rf '" + dataDir + "'").c_str());
     if (*std::min_element(gameTimes.begin(), gameTimes.end()) < 0.0 ||
-        *std::min_element(bareTimes.begin(), bareTimes.end()) < 0.0) {
+        *std::min_element(bareTimes.begin(), bareTimes.end()) < 0.0 ||
+        *std::min_element(archiveTimes.begin(), archiveTimes.end()) < 0.0) {
         std::printf("startup ratio unavailable: a run failed\n");
         return 1;
     }
     const double g = Median(gameTimes), b = Median(bareTimes);
     std::printf("game to first menu frame %.1f ms, bare SDL window %.1f ms (medians of 7)\n",
                 g * 1000.0, b * 1000.0);
+    std::printf("game with its content from content.pak %.1f ms (%.2f of the loose folder's)\n",
+                Median(archiveTimes) * 1000.0, Median(archiveTimes) / g);
     std::printf("startup ratio %.2f\n", g / b);
     return 0;
 }

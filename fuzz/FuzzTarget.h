@@ -25,13 +25,15 @@ struct Target {
     std::function<std::unique_ptr<Session>()> open;
 };
 
-// Every target: "content" (scenes and templates), "preferences" (the saved preferences file)
-// and "input-script" (the headless runner's --input file).
+// Every target: "content" (scenes and templates), "preferences" (the saved preferences file),
+// "input-script" (the headless runner's --input file) and "content-archive" (the release's
+// content.pak).
 const std::vector<Target>& Targets();
 const Target* FindTarget(std::string_view name);
 
 std::unique_ptr<Session> OpenContentSession();
 std::unique_ptr<Session> OpenPreferencesSession();
 std::unique_ptr<Session> OpenInputScriptSession();
+std::unique_ptr<Session> OpenContentArchiveSession();
 
 }  // namespace fuzz

@@ -7,6 +7,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/ContentFolder.h"
 #include "engine/io/Files.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ struct ResourceState {
     std::map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::string root;
+    std::string rootFault;  // why no content could be used
+    bool searched = false;
 };
 
 ResourceState& State() {
@@ -54,15 +57,30 @@ std::string ExtensionOf(const std::string& name) {
 
 const std::string& Resources::ContentRoot() {
     ResourceState& s = State();
-    if (s.root.empty()) {
-        const char* env = std::getenv("WRECKWAY_CONTENT");
-        s.root = env && *env ? env : WRECKWAY_CONTENT_DIR;
+    if (!s.searched) {
+        s.searched = true;
+        ContentPlace found = ContentFolder::Find();
+        s.root = std::move(found.root);
+        s.rootFault = std::move(found.fault);
     }
     return s.root;
 }
 
+const std::string& Resources::ContentFault() {
+    ContentRoot();
+    return State().rootFault;
+}
+
 void Resources::SetContentRoot(std::string root) {
-    State().root = std::move(root);
+    ResourceState& s = State();
+    s.searched = true;
+    s.rootFault.clear();
+    // An archive is opened and mounted; a folder is taken as it is, there or not (a test's).
+    if (Files::Exists(root)) {
+        ContentPlace used = ContentFolder::Use(root);
+        s.rootFault = std::move(used.fault);
+    }
+    s.root = std::move(root);
     ClearCache();
 }
 

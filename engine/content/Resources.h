@@ -60,8 +60,12 @@ public:
     static GameObject* LoadTemplate(std::string_view path, std::string& fault);
     static std::vector<GameObject*> LoadAllTemplates(std::string_view folder);
 
-    // The content folder: WRECKWAY_CONTENT, or the source tree's content/ folder.
+    // The content folder, or the mounted content archive that reads as one, as
+    // engine::ContentFolder finds it the first time it is asked for (see ContentFolder.h).
     static const std::string& ContentRoot();
+    // Why no content could be found (one line), or empty.
+    static const std::string& ContentFault();
+    // A folder, or an archive (opened and mounted; ContentFault says when it cannot be used).
     static void SetContentRoot(std::string root);
     static std::string FullPath(std::string_view path);
     // Why a content path cannot be used (it climbs out of the content folder with ".."), or null.

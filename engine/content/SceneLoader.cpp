@@ -537,15 +537,11 @@ std::vector<std::string> SceneLoader::CheckAllContent() {
         scenes.push_back(entry.path);
     std::vector<std::string> files;
     const std::string root = Resources::ContentRoot();
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-        std::error_code kindError;
-        if (!it->is_regular_file(kindError)) continue;
-        const std::string file = fs::relative(it->path(), root).generic_string();
-        if (std::find(scenes.begin(), scenes.end(), file) == scenes.end()) files.push_back(file);
+    // A folder, or the mounted archive of one.
+    for (std::string& file : Files::ListTree(root)) {
+        if (std::find(scenes.begin(), scenes.end(), file) == scenes.end())
+            files.push_back(std::move(file));
     }
-    std::sort(files.begin(), files.end());
     auto buildAndDrop = [&engine](const Json& doc, const std::string& file) {
         std::vector<GameObject*> built;
         if (BuildFromJson(doc, file, built)) {

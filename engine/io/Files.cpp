@@ -13,10 +13,34 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+
+#include "engine/io/ContentArchive.h"
 
 namespace engine {
 
 namespace {
+
+std::map<std::string, std::shared_ptr<const ContentArchive>>& Mounts() {
+    static std::map<std::string, std::shared_ptr<const ContentArchive>> mounts;
+    return mounts;
+}
+
+// The mounted archive a path lies in, with the path inside it; null for a path on disk.
+const ContentArchive* Mounted(const std::string& path, std::string& inside) {
+    for (const auto& [root, archive] : Mounts()) {
+        if (path == root) {
+            inside.clear();
+            return archive.get();
+        }
+        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+            path[root.size()] == '/') {
+            inside = path.substr(root.size() + 1);
+            return archive.get();
+        }
+    }
+    return nullptr;
+}
 
 std::string TooLarge(std::size_t limit) {
     constexpr std::size_t mib = std::size_t{1} << 20;
@@ -76,6 +100,19 @@ std::optional<std::string> Refusal(const struct stat& st, std::size_t limit) {
 
 std::optional<std::string> Files::Read(const std::string& path, std::string& fault,
                                        std::size_t limit) {
+    std::string inside;
+    if (const ContentArchive* archive = Mounted(path, inside)) {
+        const auto entry = archive->Find(inside);
+        if (!entry) {
+            fault = archive->HasFolder(inside) ? "is a folder, not a file" : "missing file";
+            return std::nullopt;
+        }
+        if (entry->size() > limit) {
+            fault = TooLarge(limit);
+            return std::nullopt;
+        }
+        return std::string(*entry);
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadPackaged(path, limit, fault);
@@ -119,11 +156,16 @@ std::optional<std::string> Files::Read(const std::string& path) {
 }
 
 bool Files::Exists(const std::string& path) {
+    std::string inside;
+    if (const ContentArchive* archive = Mounted(path, inside))
+        return archive->Find(inside).has_value();
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
 std::vector<std::string> Files::List(const std::string& folder) {
+    std::string inside;
+    if (const ContentArchive* archive = Mounted(folder, inside)) return archive->List(inside);
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -131,6 +173,42 @@ std::vector<std::string> Files::List(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> Files::ListTree(const std::string& folder) {
+    std::string inside;
+    std::vector<std::string> files;
+    if (const ContentArchive* archive = Mounted(folder, inside)) {
+        const std::string prefix = inside.empty() ? "" : inside + "/";
+        for (const std::string& name : archive->Names()) {
+            if (name.starts_with(prefix)) files.push_back(name.substr(prefix.size()));
+        }
+        return files;
+    }
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::end(it); it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        files.push_back(std::filesystem::relative(it->path(), folder).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool Files::IsFolder(const std::string& path) {
+    std::string inside;
+    if (const ContentArchive* archive = Mounted(path, inside)) return archive->HasFolder(inside);
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+void Files::Mount(const std::string& path, std::shared_ptr<const ContentArchive> archive) {
+    if (archive) {
+        Mounts()[path] = std::move(archive);
+    } else {
+        Mounts().erase(path);
+    }
 }
 
 bool Files::CreateDirectories(const std::string& path) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class ContentArchive;
 
 // The file layer. Reads go through SDL's RWops so that content can later be read from inside an
 // application package on phones.
@@ -37,6 +40,16 @@ public:
     // a caller that holds off every other writer of path (a FolderLock on its folder).
     static void RemoveStaleTemporaries(const std::string& path);
     static bool CreateDirectories(const std::string& path);
+
+    // Every regular file below a folder, as paths relative to it with '/' between folders,
+    // sorted; empty when it does not exist.
+    static std::vector<std::string> ListTree(const std::string& folder);
+    // Whether the path is a folder (on disk or inside a mounted archive).
+    static bool IsFolder(const std::string& path);
+    // Reads an archive as a folder: from now on Read, Exists, List, ListTree and IsFolder take
+    // the paths below `path` ("/usr/share/wreckway/content.pak/Scenes/build.json") as its
+    // entries. A null archive unmounts it. Main thread only, as every read of content is.
+    static void Mount(const std::string& path, std::shared_ptr<const ContentArchive> archive);
 };
 
 }  // namespace engine

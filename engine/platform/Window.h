@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/UISystem.h"
+
 namespace engine {
 
 class Engine;
@@ -20,6 +22,11 @@ struct WindowSettings {
     long maxFrames = 0;
     // Called before every frame with the frame number (from 1): scripted runs push events here.
     std::function<void(long frame)> beforeFrame;
+    // A phone on the desktop: the mouse comes as a finger (SdlInputSource::SetTouchEmulation),
+    // the interface keeps inside `safeArea`, and F9 sends the game to the background and brings
+    // it back, as a phone's home button and the return to the game do.
+    bool phone = false;
+    SafeInsets safeArea;
 };
 
 // The window game (SDL underneath, engine/platform/sdl): opens a resizable window, puts the
@@ -27,7 +34,9 @@ struct WindowSettings {
 // paces it; without vsync it sleeps to about 60 frames a second) until the game quits. The window
 // closing, Escape (the back key) that neither a listener nor the game took (Input::TakeBackKey) in
 // the frame it went down, or Engine::RequestQuit end it. Losing focus or going to the background
-// pauses the engine; coming back resumes it. F11 toggles fullscreen. Returns 0 on a clean quit, 1
+// pauses the engine; coming back resumes it. Going to the background (a phone's home button, F9
+// in the phone mode) also saves the preferences store, since a phone may end the process there
+// without a quit. F11 toggles fullscreen. Returns 0 on a clean quit, 1
 // when no window could open.
 int RunWindowLoop(Engine& engine, const WindowSettings& settings);
 

@@ -64,6 +64,12 @@ Vector2 Canvas::Size() const {
     return screen / ScaleFactor();
 }
 
+std::pair<Vector2, Vector2> Canvas::SafeMargins() const {
+    const SafeInsets safe = system ? system->SafeArea() : UISystem::Current().SafeArea();
+    const float scale = ScaleFactor();
+    return {Vector2(safe.left, safe.bottom) / scale, Vector2(safe.right, safe.top) / scale};
+}
+
 namespace {
 void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
     if (!object.ActiveSelf()) return;

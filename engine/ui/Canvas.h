@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <utility>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -35,6 +36,9 @@ public:
     float ScaleFactor() const;
     // The canvas's size in canvas units: the screen divided by the scale factor.
     Vector2 Size() const;
+    // How far the screen's safe area (UISystem::SafeArea) keeps the canvas's elements off its
+    // edges, in canvas units: the left and bottom margins, then the right and top ones.
+    std::pair<Vector2, Vector2> SafeMargins() const;
     // The graphics of the canvas's active objects in draw order; kept until an object tree
     // changes shape or an object is activated or deactivated.
     const std::vector<Graphic*>& GraphicsInDrawOrder() const;

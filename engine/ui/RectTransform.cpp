@@ -107,7 +107,9 @@ RectTransform* RectTransform::ParentRectTransform() const {
 
 Rect RectTransform::RootCanvasRect() const {
     const Vector2 size = parts.canvas->Size();
-    return {-size * 0.5f, size};
+    // The screen less its safe area's margins.
+    const auto [low, high] = parts.canvas->SafeMargins();
+    return {-size * 0.5f + low, glm::max(size - low - high, Vector2(0.0f))};
 }
 
 Rect RectTransform::ParentRect() const {

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
@@ -18,6 +19,14 @@ UISystem& UISystem::Current() {
 void UISystem::SetScreenSize(Vector2 size) {
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) return;
     screenSize = size;
+    SyncLayout();
+}
+
+void UISystem::SetSafeArea(SafeInsets insets) {
+    for (float* side : {&insets.left, &insets.right, &insets.top, &insets.bottom}) {
+        if (!std::isfinite(*side) || *side < 0.0f) *side = 0.0f;
+    }
+    safeArea = insets;
     SyncLayout();
 }
 

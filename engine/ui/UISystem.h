@@ -12,6 +12,15 @@ class Canvas;
 class DrawList;
 class GameObject;
 
+// How far the interface keeps off each edge of the screen, in screen pixels: a phone's notch and
+// rounded corners (its safe area). Root canvases lay out in what is left.
+struct SafeInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
 // The interface's service: knows the screen size and the enabled canvases, keeps their layout
 // written into the transforms, and draws them after the world.
 class UISystem : public EngineSystem {
@@ -21,6 +30,9 @@ public:
     // Screen pixels; the window (or the off-screen target) sets it. 1280 x 720 until then.
     Vector2 ScreenSize() const { return screenSize; }
     void SetScreenSize(Vector2 size);
+    SafeInsets SafeArea() const { return safeArea; }
+    // Negative or non-finite insets count as 0.
+    void SetSafeArea(SafeInsets insets);
 
     void RegisterCanvas(Canvas& canvas);
     void UnregisterCanvas(Canvas& canvas);
@@ -43,6 +55,7 @@ private:
     void DrawTree(GameObject& object, DrawList& list, UIDrawContext context);
     int screenPass = 0;
     Vector2 screenSize{1280.0f, 720.0f};
+    SafeInsets safeArea;
     std::vector<Canvas*> canvases;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/ContentArchive.h"
+#include "engine/io/Files.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/scenes/WreckwayProcess.h"
 
@@ -53,6 +55,33 @@ TEST(CheckContent, NamesEveryFaultItsLoadingLogs) {
     ASSERT_EQ(lines.size(), starts.size()) << result.output;
     for (size_t i = 0; i < starts.size(); ++i)
         EXPECT_TRUE(lines[i].starts_with(starts[i])) << lines[i];
+}
+
+// The release reads its content from the packed archive: all of it loads as from the folder, and
+// a level plays the same run from either.
+TEST(CheckContent, ThePackedArchiveHoldsTheSameGame) {
+    const engine::testing::TempFolder release;
+    std::string fault;
+    const auto packed = engine::ContentArchive::Pack(WRECKWAY_CONTENT_DIR, fault);
+    ASSERT_TRUE(packed) << fault;
+    const std::string archive = release.File("content.pak");
+    ASSERT_TRUE(engine::Files::WriteAtomic(archive, *packed));
+
+    const scenetest::RunResult checked = scenetest::RunWreckway("--check-content", archive);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(checked.output, "content ok\n");
+
+    const std::string run = "--headless --scene 1 --autoplay --seed 3 --data-dir ";
+    const engine::testing::TempFolder loose;
+    const engine::testing::TempFolder fromArchive;
+    const scenetest::RunResult folderRun =
+        scenetest::RunWreckway(run + loose.path, WRECKWAY_CONTENT_DIR);
+    const scenetest::RunResult archiveRun = scenetest::RunWreckway(run + fromArchive.path, archive);
+    EXPECT_EQ(archiveRun.exitCode, 0) << archiveRun.output;
+    const nlohmann::json summary = scenetest::LastLine(archiveRun.output);
+    ASSERT_TRUE(summary.is_object()) << archiveRun.output;
+    EXPECT_EQ(summary["errors"], 0);
+    EXPECT_EQ(summary, scenetest::LastLine(folderRun.output));
 }
 
 }  // namespace

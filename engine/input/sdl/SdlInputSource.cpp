@@ -115,7 +115,40 @@ int SdlInputSource::PointerFor(long long fingerId, bool create) {
     return id;
 }
 
+namespace {
+// The finger the mouse stands for; real fingers come with SDL's own non-negative ids.
+constexpr long long mouseFinger = -2;
+}  // namespace
+
+bool SdlInputSource::PushEmulatedTouch(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+        const int id = PointerFor(mouseFinger, false);
+        if (id < 0) return true;  // a finger does not hover
+        pending.push_back(
+            InputEvent::Pointer(id, PointerPhase::move,
+                                ToScreen(event.motion.windowID, static_cast<float>(event.motion.x),
+                                         static_cast<float>(event.motion.y), false)));
+        return true;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return true;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    const int id = PointerFor(mouseFinger, down);
+    if (id < 0) return true;
+    if (!down) fingers.erase(mouseFinger);
+    pending.push_back(
+        InputEvent::Pointer(id, down ? PointerPhase::down : PointerPhase::up,
+                            ToScreen(event.button.windowID, static_cast<float>(event.button.x),
+                                     static_cast<float>(event.button.y), false)));
+    return true;
+}
+
 bool SdlInputSource::Push(const SDL_Event& event) {
+    if (emulateTouch && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                         event.type == SDL_MOUSEMOTION)) {
+        return PushEmulatedTouch(event);
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -21,6 +21,9 @@ public:
     // which differ on high-density screens; with it, SDL's positions are taken as already in
     // that screen and only flipped.
     void SetScreenSize(float width, float height);
+    // A phone on the desktop: the primary mouse button is a finger (down, moves while held, up)
+    // and nothing else of the mouse arrives, no buttons and no hovering, as on a touch screen.
+    void SetTouchEmulation(bool on) { emulateTouch = on; }
 
     void Poll(long frame, double gameTime, std::vector<InputEvent>& out) override;
 
@@ -29,11 +32,14 @@ private:
     // the window (fingers) when `normalized`.
     Vector2 ToScreen(unsigned windowId, float x, float y, bool normalized) const;
     int PointerFor(long long fingerId, bool create);
+    // The mouse as a finger, when emulating touches.
+    bool PushEmulatedTouch(const SDL_Event& event);
 
     std::vector<InputEvent> pending;
     Vector2 screenSize{0.0f};
     std::map<long long, int> fingers;  // SDL finger id -> pointer id
     bool mouseDown = false;            // the primary button holds pointer 0
+    bool emulateTouch = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/sdl/SdlInputSource.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
@@ -28,16 +30,33 @@ struct LoopState {
     Engine& engine;
     SDL_Window* window = nullptr;
     bool quit = false;
-    bool focusPaused = false;
+    bool phone = false;
+    bool focusLost = false;
+    bool inBackground = false;
     bool backPressed = false;  // the back key went down and no listener took it
     int windowedWidth = 1280;  // the size to go back to from fullscreen
     int windowedHeight = 720;
 };
 
-void SetPausedByWindow(LoopState& s, bool paused) {
-    if (s.focusPaused == paused) return;
-    s.focusPaused = paused;
-    s.engine.SetPaused(paused);
+// The game stands still while its window has lost the focus or it is in the background.
+void UpdatePause(LoopState& s) {
+    s.engine.SetPaused(s.focusLost || s.inBackground);
+}
+
+void SetFocusLost(LoopState& s, bool lost) {
+    s.focusLost = lost;
+    UpdatePause(s);
+}
+
+// What a phone's application does when it leaves the screen: the clock and the sound stop (the
+// behaviours hear of it through their application-pause hook) and what the preferences hold is
+// saved, for the phone may end the process in the background without a quit. Coming back
+// resumes both.
+void SetInBackground(LoopState& s, bool background) {
+    if (s.inBackground == background) return;
+    s.inBackground = background;
+    UpdatePause(s);
+    if (background) Preferences::Save();
 }
 
 // Fullscreen on the desktop's resolution, and back to the window's last size (some window systems
@@ -60,14 +79,14 @@ void HandleEvent(LoopState& s, const SDL_Event& event) {
             s.quit = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            SetPausedByWindow(s, true);
+            SetInBackground(s, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPausedByWindow(s, false);
+            SetInBackground(s, false);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPausedByWindow(s, true);
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPausedByWindow(s, false);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocusLost(s, true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocusLost(s, false);
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) s.quit = true;
             break;
         case SDL_KEYDOWN:
@@ -77,6 +96,8 @@ void HandleEvent(LoopState& s, const SDL_Event& event) {
                 s.backPressed = true;
             } else if (event.key.keysym.sym == SDLK_F11) {
                 ToggleFullscreen(s);
+            } else if (s.phone && event.key.keysym.sym == SDLK_F9) {
+                SetInBackground(s, !s.inBackground);
             }
             break;
         default:
@@ -120,6 +141,11 @@ int RunWindowLoop(Engine& engine, const WindowSettings& settings) {
     renderer.SetDevice(std::move(device));
 
     LoopState state{engine, window};
+    state.phone = settings.phone;
+    if (settings.phone) {
+        engine.GetSystem<InputSystem>().Sdl().SetTouchEmulation(true);
+        engine.GetSystem<UISystem>().SetSafeArea(settings.safeArea);
+    }
     state.windowedWidth = std::max(1, settings.width);
     state.windowedHeight = std::max(1, settings.height);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -35,6 +35,53 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+SDL_Event Motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+// The phone mode: the mouse is a finger. It touches while the primary button is held and moves
+// only then; the other buttons are not on a touch screen. (The first finger doubles as mouse
+// button 0, on a phone as on a desktop.)
+TEST(SdlInputSource, TheMouseIsAFingerWhenTouchesAreEmulated) {
+    Engine engine;
+    InputSystem& input = engine.GetSystem<InputSystem>();
+    SdlInputSource& sdl = input.Sdl();
+    sdl.SetScreenSize(854, 480);
+    sdl.SetTouchEmulation(true);
+
+    sdl.Push(Motion(10, 10));  // hovering: no finger
+    sdl.Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+
+    sdl.Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 80));
+    sdl.Push(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));  // a real finger beside it
+    engine.Frame(1.0f / 60);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 400));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+
+    sdl.Push(Motion(130, 80));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(130, 400));
+
+    sdl.Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 80));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::ended);
+    sdl.Push(Motion(200, 200));
+    engine.Frame(1.0f / 60);
+    ASSERT_EQ(Input::TouchCount(), 1) << "the lifted finger is gone and does not hover";
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+}
+
 // The window's events as the window game pushes them: positions turn bottom-left, fingers get
 // small pointer ids, and SDL's mouse copies of touches are dropped.
 TEST(SdlInputSource, TurnsWindowEventsIntoInput) {

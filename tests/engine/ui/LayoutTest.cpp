@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "tests/engine/ui/UiTestKit.h"
 
 namespace {
@@ -69,6 +71,30 @@ TEST_F(Layout, AnchorsPivotAndSizePlaceElementsOnTheScaledScreen) {
     engine::UISystem::Current().SetScreenSize({2560, 1440});
     engine::UISystem::Current().SyncLayout();
     ExpectRect(b.ScreenRect(), {2560 - 40 - 200, 1440 - 40 - 80}, {200, 80});
+}
+
+// A phone's safe area: the interface keeps off the notch and the rounded corners, so corner
+// controls move in by the insets while the screen stays whole.
+TEST_F(Layout, RootCanvasesLayOutInsideTheSafeArea) {
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {640.0f, 360.0f};  // two pixels a unit on 1280 x 720
+    auto* badge = engine::GameObject::Create("Badge", &canvas->GetTransform());
+    auto& b = RectTransform::Of(*badge);
+    b.SetAnchors({1, 1}, {1, 1});
+    b.SetPivot({1, 1});
+    b.SetSizeDelta({50, 20});
+    auto* fill = engine::GameObject::Create("Fill", &canvas->GetTransform());
+    RectTransform::Of(*fill).Stretch();
+    engine::UISystem& ui = engine::UISystem::Current();
+    ui.SetSafeArea({56.0f, 40.0f, 10.0f, 0.0f});
+    ui.SyncLayout();
+    ExpectRect(b.ScreenRect(), {1280 - 40 - 100, 720 - 10 - 40}, {100, 40});
+    ExpectRect(RectTransform::Of(*fill).ScreenRect(), {56, 0}, {1280 - 96, 710});
+
+    // Nonsense insets count as none.
+    ui.SetSafeArea({-5.0f, std::nanf(""), INFINITY, 0.0f});
+    ui.SyncLayout();
+    ExpectRect(RectTransform::Of(*fill).ScreenRect(), {0, 0}, {1280, 720});
 }
 
 TEST_F(Layout, TransformEditsAreTakenBackIntoTheAnchoredPosition) {
