@@ -43,7 +43,9 @@ namespace {
     engine::LaunchArguments::Declare(
         {"sweep-speeds", "Drop scene: throw at every speed A:B:STEP, one case each", false}) &&
     engine::LaunchArguments::Declare(
-        {"seeds", "Drop scene: tumbles per case (seeds 1..N; a single run takes seed 1)"});
+        {"seeds", "Drop scene: tumbles per case (seeds 1..N; a single run takes seed 1)"}) &&
+    engine::LaunchArguments::Declare(
+        {"substeps", "Drop scene: substeps of the world's step the limbs ask for"});
 
 // A sweep's range "A:B:STEP": A, A + STEP, ... up to B. Empty, with the fault logged, when the
 // text is no such range.
@@ -155,6 +157,8 @@ void StickmanDropDirector::Awake() {
     slope = engine::LaunchArguments::GetFloat("slope", slope);
     if (auto pose = engine::LaunchArguments::Get("show-pose")) showPose = *pose;
     restDelay = engine::LaunchArguments::GetFloat("rest-delay", restDelay);
+    substeps = static_cast<int>(
+        std::clamp(engine::LaunchArguments::GetFloat("substeps", 0.0f), 0.0f, 64.0f));
     const float seedCount = engine::LaunchArguments::GetFloat("seeds", 1.0f);
     const unsigned seeds = static_cast<unsigned>(std::clamp(seedCount, 1.0f, 1000.0f));
     if (!stickmanTemplate) {
@@ -211,9 +215,14 @@ void StickmanDropDirector::Spawn(const Case& c) {
     if (driver == nullptr) return;
     if (restDelay >= 0.0f) driver->conditionsDelay = restDelay;
     StickmanPhysicsController* ragdoll = driver->physicsController.Get();
-    if (useBuoyancyPhysics && ragdoll != nullptr) {
+    if (ragdoll == nullptr) return;
+    if (useBuoyancyPhysics) {
         ragdoll->useBuoyancyPhysics = true;
         ragdoll->InitializeBuoyancyPhysics();
+    }
+    if (substeps > 0) {
+        ragdoll->ApplyRbFuncToAllLimbs(
+            [this](engine::Rigidbody& body) { body.substeps = substeps; });
     }
 }
 

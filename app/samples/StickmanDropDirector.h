@@ -46,6 +46,8 @@ public:
     float restDelay = -1.0f;
     // A sweep's case ends this many frames after its spawn when the ragdoll has not rested.
     int caseFrames = 900;
+    // --substeps N: every limb asks the world for up to N substeps (0 keeps the stickman's own).
+    int substeps = 0;
 
     // One drop or throw, and what the ragdoll did in it.
     struct Case {

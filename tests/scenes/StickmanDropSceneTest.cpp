@@ -31,6 +31,27 @@ TEST(StickmanDropScene, DropsAndLaunchesComeToRestWhole) {
     }
 }
 
+// Sweeps over the heights and speeds a level can give, each stickman tumbling as a thrown rider
+// does, on level ground and on the ramp's slope, with the limbs stepped in substeps: every joint
+// stays within 3 degrees of its limits at every step and no limb rests in the ground.
+TEST(StickmanDropScene, InSubstepsTheRagdollHoldsItsLimitsAcrossHeightsAndSpeeds) {
+    for (const char* sweep :
+         {"--sweep-heights 0.5:60:6.5", "--sweep-heights 1:56:11 --slope -23",
+          "--sweep-speeds 0:80:16", "--sweep-speeds 4:76:18 --slope -23 --launch-angle 28"}) {
+        const std::string arguments = std::string(sweep) + " --seeds 2 --substeps 8";
+        const nlohmann::json summary = RunDrop(arguments);
+        ASSERT_TRUE(summary.is_object()) << arguments;
+        EXPECT_EQ(summary["errors"], 0) << arguments;
+        EXPECT_EQ(summary["cases"], summary["cases_planned"]) << arguments;
+        EXPECT_EQ(summary["non_finite"], 0) << arguments;
+        EXPECT_EQ(summary["unrested"], 0) << arguments;
+        const nlohmann::json& limit = summary["worst_limit"];
+        EXPECT_LT(limit["max_limit_excess_deg"].get<double>(), 3.0) << arguments << ": " << limit;
+        const nlohmann::json& rest = summary["worst_rest_depth"];
+        EXPECT_GT(rest["final_lowest_limb_y"].get<double>(), -0.05) << arguments << ": " << rest;
+    }
+}
+
 TEST(StickmanDropScene, AMalformedSweepIsRefusedByName) {
     const nlohmann::json summary = RunDrop("--sweep-heights 5:1:1");
     ASSERT_TRUE(summary.is_object());
