@@ -13,6 +13,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LaunchArguments.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/platform/SystemLanguage.h"
@@ -130,6 +131,11 @@ int main(int argc, char** argv) {
     // A played level runs to its results (which stop it) unless a limit is given: a run may
     // take up to a minute of game time, and its slow motion adds frames.
     if (options.autoplay && frames->count() == 0) options.frames = app::autoplayFrameLimit;
+    // A drop scene's sweep plays all its cases, each to its end, then quits by itself.
+    if (frames->count() == 0 && (engine::LaunchArguments::Get("sweep-heights") ||
+                                 engine::LaunchArguments::Get("sweep-speeds"))) {
+        options.frames = std::numeric_limits<int>::max() - 1;
+    }
     if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
     if (!language.empty())
         engine::SetSystemLanguageOverride(engine::SystemLanguageFromCode(language.c_str()));

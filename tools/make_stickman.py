@@ -51,8 +51,13 @@ ORDER = {"head": 45, "spine0": 0, "spine1": 15, "spine2": 30, "rarm1": 60, "rarm
          "larm1": -30, "larm2": -45, "rleg1": 15, "rleg2": 30, "rleg3": 45, "lleg1": -15,
          "lleg2": -30, "lleg3": -45}
 GROUND_LAYER = 8
-# Joint solver passes of the limb bodies: at the world default the limits give under load.
+# Solver passes of the limb bodies' joints and of their contacts: at the world default the limits
+# give under load and a limb under the trunk is pushed into the ground.
 SOLVER_ITERATIONS = 30
+# Substeps of the world's step while a limb is awake (half of them at rest, all in a fast fall):
+# with the whole step at once a hard landing pushes joints past their limits and limbs into
+# the ground.
+SUBSTEPS = 1
 # The limbs spin as if a little heavier than their shapes: light forearms, feet and the head
 # between the heavy trunk and the ground otherwise get pushed past their joint limits.
 INERTIA_SCALE = 2
@@ -177,6 +182,7 @@ def ragdoll_limbs():
         components = [
             {"type": "Rigidbody", "mass": MASS[name], "angularDrag": 0.2, "drag": 0.02,
              "maxAngularVelocity": 10, "solverIterations": SOLVER_ITERATIONS,
+             "substeps": SUBSTEPS,
              "inertiaScale": INERTIA_SCALE,
              # A thrown stickman lands at over 20 units/s: swept, so no limb sinks in.
              "collisionDetectionMode": "continuous", "constraints": 56},

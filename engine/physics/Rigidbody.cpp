@@ -34,6 +34,7 @@ void Rigidbody::Describe(FieldBuilder<Component>& f) {
         .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass)
         .Field("inertiaScale", &Rigidbody::inertiaScale, &PositiveNumber)
         .Field("solverIterations", &Rigidbody::solverIterations)
+        .Field("substeps", &Rigidbody::substeps)
         .Field("solverVelocityIterations", &Rigidbody::solverVelocityIterations);
 }
 

@@ -25,7 +25,7 @@ public:
     RigidbodyConstraints constraints = RigidbodyConstraints::none;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::none;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::discrete;
-    // Radians per second; faster spin is clamped after each step.
+    // Radians per second; faster spin is clamped before the body moves in each step.
     float maxAngularVelocity = 7.0f;
     // In the object's space. Computed from the colliders while automaticCenterOfMass is set.
     Vector3 centerOfMass{0.0f};
@@ -34,8 +34,14 @@ public:
     // chain spin up easily under their heavier neighbours, and the solver holds the chain's
     // limits and contacts far better when they carry some more.
     float inertiaScale = 1.0f;
-    // Joint solver passes for joints on this body; zero or less takes the world's default.
+    // Solver passes for joints on this body and for the contacts of its island; zero or less
+    // takes the world's default.
     int solverIterations = 0;
+    // While the body is awake the world's fixed step runs as up to this many substeps: half of
+    // them at any speed, more as the body moves faster (a substep carries it 0.05 at most). A
+    // light joint chain that lands hard holds its limits and stays out of the ground only with
+    // them.
+    int substeps = 1;
     int solverVelocityIterations = 0;
 
     static void Describe(FieldBuilder<Component>& f);

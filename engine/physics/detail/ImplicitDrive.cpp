@@ -75,10 +75,10 @@ void ImplicitDrive::getInfo1(btConstraintInfo1* info) {
         }
         lowerGap = value - lower;
         upperGap = upper - value;
-        // Within reach of a stop in this step (and a little more, for the other bodies' pushes).
-        const btScalar reach = btFabs(RelativeVelocity()) * step * 2 + btScalar(0.02);
-        lowerRow = lowerGap < reach;
-        upperRow = upperGap < reach;
+        // Both stops always have their rows: what reaches a stop within the step is not known
+        // here (a limb's own torque and its contacts' pushes come in the solve), and a row that
+        // stays clear of its stop costs nothing but its passes.
+        lowerRow = upperRow = true;
     }
     info->m_numConstraintRows = (IsActive() ? 1 : 0) + (lowerRow ? 1 : 0) + (upperRow ? 1 : 0);
     info->nub = 0;
@@ -172,6 +172,38 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
         }
         row += rows;
     }
+}
+
+}  // namespace engine::physics_detail
+
+namespace engine::physics_detail {
+
+btScalar DriveSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                 btPersistentManifold** manifolds, int numManifolds,
+                                 btTypedConstraint** constraints, int numConstraints,
+                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                 btDispatcher* dispatcher) {
+    // The fewest any moving body of the island asks for, and never below the world's: a ragdoll
+    // on its own takes its own, one held on a vehicle or touching a prop the world's.
+    int passes = -1;
+    if (passesOf != nullptr) {
+        for (int i = 0; i < numBodies; ++i) {
+            if (bodies[i]->isStaticObject()) continue;
+            const int asked = passesOf(bodies[i]);
+            passes = passes < 0 ? asked : btMin(passes, asked);
+        }
+    }
+    passes = btMax(passes, info.m_numIterations);
+    if (passes == info.m_numIterations) {
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+            debugDrawer, dispatcher);
+    }
+    btContactSolverInfo own = info;
+    own.m_numIterations = passes;
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, own, debugDrawer,
+        dispatcher);
 }
 
 }  // namespace engine::physics_detail

@@ -9,9 +9,9 @@ namespace engine::physics_detail {
 
 // Pulls the frame of body A towards a target relative to the frame of body B, either as a turn
 // about the frames' Z axis (angular) or as a shift along one axis of frame B (linear), and keeps
-// it between limits. The limit rows are hard and look ahead: a row is made as soon as the joint
-// could reach its stop within the step, and lets it close the gap but not pass it, so a limb
-// thrown at a stop halts there instead of being pulled back after overshooting.
+// it between limits. The limit rows are hard and look ahead: each stop has its row in every
+// step, which lets the joint close the gap but not pass it, so a limb thrown at a stop halts
+// there instead of being pulled back after overshooting.
 class ImplicitDrive : public btTypedConstraint {
 public:
     enum class Mode { angular_z, linear };
@@ -63,6 +63,16 @@ private:
 // fed back with a gain of -cfm each pass, so a soft drive (cfm > 1: h (h k + c) below the
 // effective mass, a weak spring on a heavy limb) grows without bound instead of settling.
 class DriveSolver : public btSequentialImpulseConstraintSolver {
+public:
+    // The solver passes a body asks for: the contacts of an island take as many passes as all its
+    // moving bodies ask for (joints take theirs from their own override).
+    int (*passesOf)(const btCollisionObject* body) = nullptr;
+
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints,
                        const btContactSolverInfo& infoGlobal) override;

@@ -136,6 +136,21 @@ void SweptWorld::removeRigidBody(btRigidBody* body) {
     btCollisionWorld::removeCollisionObject(body);
 }
 
+void SweptWorld::integrateTransforms(btScalar timeStep) {
+    if (maxSpin != nullptr) {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            const btScalar limit = maxSpin(body);
+            const btScalar spin = body->getAngularVelocity().length();
+            if (limit >= 0 && spin > limit) {
+                body->setAngularVelocity(body->getAngularVelocity() * (limit / spin));
+            }
+        }
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
 void SweptWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
     predictive.clear();

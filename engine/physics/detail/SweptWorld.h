@@ -26,8 +26,29 @@ public:
     bool (*mayTouch)(const btCollisionObject* a, int childA, const btCollisionObject* b,
                      int childB) = nullptr;
 
+    // The fastest a body may turn (radians per second; negative: no limit).
+    btScalar (*maxSpin)(const btRigidBody* body) = nullptr;
+
     bool IsPredictive(const btPersistentManifold* m) const {
         return !predictive.empty() && predictive.count(m) > 0;
+    }
+
+    // Bullet's step of `substeps` steps of h each, with `after`(k) called after each: the bodies
+    // moved by code take their velocity from the whole step, and gravity and the forces added
+    // by code act on every substep, as in Bullet's own fixed substeps (whose count, taken from
+    // an accumulated time, may come out one short).
+    template <class After>
+    void StepInSubsteps(btScalar h, int substeps, After&& after) {
+        m_fixedTimeStep = 0;
+        m_localTime = h;
+        saveKinematicState(h * btScalar(substeps));
+        applyGravity();
+        for (int k = 0; k < substeps; ++k) {
+            internalSingleStepSimulation(h);
+            synchronizeMotionStates();
+            after(k);
+        }
+        clearForces();
     }
 
     void addRigidBody(btRigidBody* body) override;
@@ -42,6 +63,8 @@ protected:
     std::unordered_set<const btPersistentManifold*> predictive;  // this step's
     std::unordered_set<const btRigidBody*> moving;               // in m_nonStaticRigidBodies
     void createPredictiveContacts(btScalar timeStep) override;
+    // A body's turn is held to its limit before it moves, so no step turns it further.
+    void integrateTransforms(btScalar timeStep) override;
 };
 
 }  // namespace engine::physics_detail

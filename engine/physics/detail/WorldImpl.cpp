@@ -144,6 +144,14 @@ WorldImpl::WorldImpl() {
         const Collider* cb = ColliderOf(b, ib);
         return ca && cb ? btScalar(0.5) * (ca->friction + cb->friction) : btScalar(0.5);
     };
+    solver.passesOf = [](const btCollisionObject* object) {
+        const Body* body = BodyOfObject(object);
+        return body && body->rigidbody ? body->rigidbody->solverIterations : 0;
+    };
+    world.maxSpin = [](const btRigidBody* rb) -> btScalar {
+        const Body* body = BodyOfObject(rb);
+        return body && body->rigidbody ? body->rigidbody->maxAngularVelocity : btScalar(-1);
+    };
     world.mayTouch = [](const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) {
         const Collider* ca = ColliderOf(a, ia);
         const Collider* cb = ColliderOf(b, ib);

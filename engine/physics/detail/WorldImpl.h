@@ -174,6 +174,7 @@ struct ContactRecord {
     Ref<Collider> b;
     bool trigger = false;
     long seen = 0;                   // the step that last found the pair touching
+    int substep = 0;                 // and the substep within it
     bool fresh = true;               // found for the first time this step
     Vector3 relativeVelocity{0.0f};  // of b relative to a
     Vector3 impulseOnA{0.0f};
@@ -292,8 +293,10 @@ struct WorldImpl {
     void WriteToTransforms();
     void GuardNonFinite();
     void UpdateJointsBeforeStep(float dt);
-    void CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken);
-    void CollectContacts();
+    void CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken, int substeps);
+    // The substeps the awake bodies ask of this step.
+    int Substeps(float dt) const;
+    void CollectContacts(int substep);
     void DeliverEvents(std::vector<std::pair<Ref<Joint>, float>>& broken);
     static const std::vector<Ref<Behaviour>>& ReceiversOf(const Collider& c);
 };

@@ -16,6 +16,9 @@ namespace {
 
 enum Phase { enter, stay, exit };
 
+// The furthest a body that asks for substeps moves in one of them.
+constexpr float substepTravel = 0.05f;
+
 // The joint frame: X along axis, Y along the secondary axis made square to it.
 Quaternion FrameRotation(Vector3 axis, Vector3 secondary) {
     if (!(glm::length(axis) > 1e-6f)) axis = Vector3(1.0f, 0.0f, 0.0f);
@@ -193,7 +196,7 @@ void WorldImpl::UpdateJointsBeforeStep(float dt) {
     }
 }
 
-void WorldImpl::CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken) {
+void WorldImpl::CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& broken, int substeps) {
     for (Joint* j : joints) {
         JointState& s = *j->state;
         if (!s.built) continue;
@@ -202,6 +205,9 @@ void WorldImpl::CheckJointBreaks(std::vector<std::pair<Ref<Joint>, float>>& brok
             force += fb->m_appliedForceBodyA;
             torque += fb->m_appliedTorqueBodyA;
         }
+        // Each substep adds its own force: the step's is their mean.
+        force /= btScalar(substeps);
+        torque /= btScalar(substeps);
         // Torque about the anchor, not about the centre of mass.
         const btVector3 arm = s.a->rb->getWorldTransform().getBasis() * s.anchorInA;
         torque -= arm.cross(force);
@@ -399,19 +405,48 @@ void WorldImpl::Step(float dt) {
             wheel->Step(*this, dt);
         }
     }
-    UpdateJointsBeforeStep(dt);
+    const int substeps = Substeps(dt);
+    const float h = dt / static_cast<float>(substeps);
+    UpdateJointsBeforeStep(h);
     for (Body* body : dynamicBodies)
         body->preStepVelocity = body->rb->getLinearVelocity();
 
-    world.stepSimulation(dt, 0, dt);
     ++steps;
+    world.StepInSubsteps(h, substeps, [this](int k) {
+        GuardNonFinite();
+        // A pair's contact is what its substeps did together: the impulses add up.
+        CollectContacts(k);
+    });
 
-    GuardNonFinite();
     WriteToTransforms();
     std::vector<std::pair<Ref<Joint>, float>> broken;
-    CheckJointBreaks(broken);
-    CollectContacts();
+    CheckJointBreaks(broken, substeps);
     DeliverEvents(broken);
+}
+
+int WorldImpl::Substeps(float dt) const {
+    const auto asks = [](const Body* body) {
+        return body != nullptr && body->rigidbody != nullptr && body->rigidbody->substeps > 1;
+    };
+    // A body jointed to one that takes whole steps (a rider held on its vehicle) moves as that
+    // one does: their island keeps the whole step.
+    std::vector<int> held;
+    for (const Joint* j : joints) {
+        const JointState& s = *j->state;
+        if (!s.built || s.b == nullptr || asks(s.a) == asks(s.b)) continue;
+        const Body* whole = asks(s.a) ? s.b : s.a;
+        if (whole->kind == BodyKind::dynamic) held.push_back(whole->rb->getIslandTag());
+    }
+    int substeps = 1;
+    for (const Body* body : dynamicBodies) {
+        const Rigidbody* r = body->rigidbody;
+        if (!asks(body) || body->kind != BodyKind::dynamic || !body->rb->isActive()) continue;
+        if (std::find(held.begin(), held.end(), body->rb->getIslandTag()) != held.end()) continue;
+        const float travel = static_cast<float>(body->rb->getLinearVelocity().length()) * dt;
+        const int wanted = static_cast<int>(std::ceil(travel / substepTravel));
+        substeps = std::max(substeps, std::clamp(wanted, (r->substeps + 1) / 2, r->substeps));
+    }
+    return substeps;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,7 +473,7 @@ const std::vector<Ref<Behaviour>>& WorldImpl::ReceiversOf(const Collider& c) {
     return cache.behaviours;
 }
 
-void WorldImpl::CollectContacts() {
+void WorldImpl::CollectContacts(int substep) {
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -489,6 +524,11 @@ void WorldImpl::CollectContacts() {
                 rec.relativeVelocity = ToGlm(zeroIsA ? v1 - v0 : v0 - v1);
                 rec.impulseOnA = Vector3(0.0f);
                 rec.pointsOnA.clear();
+                rec.substep = substep;
+            } else if (rec.substep != substep) {
+                // The points are the last substep's; the impulse is the whole step's.
+                rec.pointsOnA.clear();
+                rec.substep = substep;
             }
             if (trigger) continue;
             // Bullet's normal points from body 1 to body 0; impulses act on body 0 along it.
