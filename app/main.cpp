@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplayRunner.h"
 #include "app/WindowGame.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--developer", developer,
                  "Window game: hold space to save every frame under ScreenshotFolder in the data "
                  "folder");
+    std::string replayFile;
+    std::string clipFile;
+    cli.add_option("--replay", replayFile,
+                   "Play a replay file of the data folder's replays/ headless, printing the "
+                   "recorded run's summary");
+    cli.add_option("--export-clip", clipFile,
+                   "With --replay: film the crash into an H.264 MP4 (1280x720, 30 fps)")
+        ->needs("--replay");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     const app::SceneOptions sceneOptions(cli);
@@ -105,6 +114,7 @@ int main(int argc, char** argv) {
         std::printf("content ok\n");
         return 0;
     }
+    if (!replayFile.empty()) return app::RunReplay(replayFile, clipFile);
     if (!headless && !HasDisplay()) {
         std::printf(
             "No display found: playing the headless demo (an autoplayed run of level 0).\n");

@@ -7,6 +7,7 @@ const std::vector<Target>& Targets() {
         {"content", OpenContentSession},
         {"preferences", OpenPreferencesSession},
         {"input-script", OpenInputScriptSession},
+        {"replay", OpenReplaySession},
     };
     return targets;
 }

@@ -26,12 +26,13 @@ struct Target {
 };
 
 // Every target: "content" (scenes and templates), "preferences" (the saved preferences file)
-// and "input-script" (the headless runner's --input file).
+// "input-script" (the headless runner's --input file) and "replay" (a recorded run's file).
 const std::vector<Target>& Targets();
 const Target* FindTarget(std::string_view name);
 
 std::unique_ptr<Session> OpenContentSession();
 std::unique_ptr<Session> OpenPreferencesSession();
 std::unique_ptr<Session> OpenInputScriptSession();
+std::unique_ptr<Session> OpenReplaySession();
 
 }  // namespace fuzz

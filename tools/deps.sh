@@ -10,6 +10,7 @@ packages=(
     libopenal-dev libsndfile1-dev
     libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     xvfb xauth
 )
 if [[ "${1:-}" == "fuzz" ]]; then

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,12 +35,7 @@ struct PairKey {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     PairKey(std::uint64_t a, std::uint64_t b) : low(a < b ? a : b), high(a < b ? b : a) {}
-    bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<std::uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
-    }
+    auto operator<=>(const PairKey&) const = default;
 };
 
 enum class BodyKind { dynamic, kinematic, fixed, trigger };
@@ -232,8 +227,10 @@ struct WorldImpl {
     long steps = 0;
     float lastDt = 0.02f;
 
-    using ContactMap = std::unordered_map<PairKey, ContactRecord, PairKeyHash>;
-    ContactMap contacts;  // touching pairs, kept from step to step
+    // Touching pairs, kept from step to step. Ordered by the pair's ids (the order the colliders
+    // were made in): contact hooks are called in that order, the same on every run and machine.
+    using ContactMap = std::map<PairKey, ContactRecord>;
+    ContactMap contacts;
 
     // Membership.
     void AddCollider(Collider& c);
