@@ -187,20 +187,23 @@ def fracture_map():
         [el("Limbs", stretch(), [], limbs), el("Cracks", stretch(), [], marks)])
 
 
-def replay_icons():
-    """The icons of the fracture map and the replay, drawn here."""
-    icons = {"Crack": '<path d="M36 2 l-14 22 l12 6 l-16 32 l30 -36 l-12 -6 l12 -18 z" '
-                      'fill="#ffffff"/>'}
+def write_icon(name, body):
+    """A white 64 x 64 icon of the interface, content/Sprites/UI/NAME.svg, with its sprite file."""
     folder = os.path.join(ROOT, "content", "Sprites", "UI")
-    for name, body in icons.items():
-        with open(os.path.join(folder, name + ".svg"), "w") as f:
-            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" '
-                    f'viewBox="0 0 64 64">\n  {body}\n</svg>\n')
-        with open(os.path.join(folder, name + ".sprite.json"), "w") as f:
-            json.dump({"pivot": [0.5, 0.5], "pixelsPerUnit": 100, "svgScale": 2}, f)
-            f.write("\n")
-        generated.record(os.path.join(folder, name + ".svg"))
-        generated.record(os.path.join(folder, name + ".sprite.json"))
+    with open(os.path.join(folder, name + ".svg"), "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" '
+                f'viewBox="0 0 64 64">\n  {body}\n</svg>\n')
+    with open(os.path.join(folder, name + ".sprite.json"), "w") as f:
+        json.dump({"pivot": [0.5, 0.5], "pixelsPerUnit": 100, "svgScale": 2}, f)
+        f.write("\n")
+    generated.record(os.path.join(folder, name + ".svg"))
+    generated.record(os.path.join(folder, name + ".sprite.json"))
+
+
+def replay_icons():
+    """The icons of the fracture map, drawn here."""
+    write_icon("Crack", '<path d="M36 2 l-14 22 l12 6 l-16 32 l30 -36 l-12 -6 l12 -18 z" '
+                        'fill="#ffffff"/>')
 
 
 def results_panel():

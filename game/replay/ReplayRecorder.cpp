@@ -102,6 +102,9 @@ void ReplayRecorder::Begin(int buildIndex) {
         if (key.rfind(equiped, 0) == 0) r.outfit[key.substr(equiped.size())] = value;
     }
     current = std::move(r);
+    // A level loaded at the end of a frame (a button of the menu asked for it) begins with the
+    // next frame: the rest of this one belongs to the scene before.
+    skipFrame = inFrame;
     rampTaken = false;
     frames = 0;
     steps = 0;
@@ -109,6 +112,8 @@ void ReplayRecorder::Begin(int buildIndex) {
 }
 
 void ReplayRecorder::BeginFrame() {
+    // A paused application's frame stops here, with no EndFrame.
+    inFrame = !engine::Engine::Current().IsPaused();
     // The ramp as the first frame finds it: a height set before the run (the editor's saved
     // value, or one moved in before the first frame) is part of what the run began from.
     if (!current || rampTaken) return;
@@ -135,6 +140,11 @@ void ReplayRecorder::FixedStep(float /*dt*/) {
 }
 
 void ReplayRecorder::EndFrame() {
+    inFrame = false;
+    if (skipFrame) {
+        skipFrame = false;
+        return;
+    }
     if (!current) return;
     engine::Engine& engine = engine::Engine::Current();
     for (const engine::InputEvent& e : engine.GetSystem<engine::InputSystem>().FrameEvents())

@@ -58,8 +58,10 @@ private:
     std::uint64_t seed = 0;
     std::optional<ReplayRecord> current;  // the run being recorded
     bool rampTaken = false;
-    long frames = 0;  // frames recorded so far
-    long steps = 0;   // fixed steps since the run began
+    bool inFrame = false;    // between this frame's BeginFrame and EndFrame
+    bool skipFrame = false;  // the frame the level was loaded in is not the run's
+    long frames = 0;         // frames recorded so far
+    long steps = 0;          // fixed steps since the run began
     long stepsAtFrameStart = 0;
 
     std::optional<ReplayRecord> checked;  // the run being checked against

@@ -11,24 +11,20 @@
 #include "engine/io/Files.h"
 #include "engine/video/ClipEncoder.h"
 #include "tests/engine/platform/TempFolder.h"
-#include "tests/scenes/WreckwayProcess.h"
+#include "tests/scenes/ReplayProcess.h"
 
 namespace {
 
 TEST(ReplayClip, TheCrashOfARecordedRunIsFilmedIntoAnH264Mp4ThatReadsBack) {
     engine::testing::TempFolder data;
-    const scenetest::RunResult recorded = scenetest::RunWreckway(
-        "--headless --scene 1 --autoplay --seed 3 --dismount-at 2.6 --dismount-progress 0.6 "
-        "--data-dir '" +
-        data.path + "'");
-    const nlohmann::json summary = scenetest::LastLine(recorded.output);
-    ASSERT_TRUE(summary.is_object()) << recorded.output;
-    const auto replays = engine::Files::List(data.File("replays"));
-    ASSERT_EQ(replays.size(), 1u);
+    const scenetest::RecordedRun recorded = scenetest::RecordRun(
+        "--headless --scene 1 --autoplay --seed 3 --dismount-at 2.6 --dismount-progress 0.6", data);
+    const nlohmann::json& summary = recorded.summary;
+    ASSERT_TRUE(summary.is_object()) << recorded.run.output;
+    ASSERT_EQ(recorded.replays.size(), 1u);
     const std::string clip = data.File("crash.mp4");
     const scenetest::RunResult filmed =
-        scenetest::RunWreckway("--headless --replay '" + data.File("replays/" + replays[0]) +
-                               "' --export-clip '" + clip + "'");
+        scenetest::RunReplay(recorded.replays[0], " --export-clip '" + clip + "'");
     EXPECT_EQ(filmed.exitCode, 0);
     EXPECT_EQ(scenetest::LastLine(filmed.output).dump(), summary.dump());
 

@@ -13,7 +13,8 @@
 
 #include "engine/io/Files.h"
 #include "tests/engine/platform/TempFolder.h"
-#include "tests/scenes/WreckwayProcess.h"
+#include "tests/engine/render/VirtualDisplay.h"
+#include "tests/scenes/ReplayProcess.h"
 
 namespace {
 
@@ -46,19 +47,17 @@ struct SweepRun {
             R"( "float": {{}}}})",
             100 * index, vehicle, index % 3, index % 3);
     }
-    std::string Arguments(const std::string& dataDir) const {
+    std::string Arguments() const {
         return fmt::format(
             "--headless --scene {} --autoplay --seed {} --dismount-at {} --dismount-progress {} "
-            "--ramp-height {} --data-dir '{}'",
-            scene, 11 + index, 2.0 + 0.15 * (index % 9), 0.05 * (index % 19), 0.1 * (index % 11),
-            dataDir);
+            "--ramp-height {}",
+            scene, 11 + index, 2.0 + 0.15 * (index % 9), 0.05 * (index % 19), 0.1 * (index % 11));
     }
 };
 
 struct Played {
     std::string what;
-    scenetest::RunResult recorded;
-    std::vector<std::string> replays;
+    scenetest::RecordedRun recorded;
     scenetest::RunResult replayed;
 };
 
@@ -66,13 +65,9 @@ Played RecordAndReplay(const SweepRun& run) {
     engine::testing::TempFolder data;
     engine::Files::WriteAtomic(data.File("prefs.json"), run.Prefs());
     Played p;
-    p.what = run.Arguments("DATA");
-    p.recorded = scenetest::RunWreckway(run.Arguments(data.path));
-    p.replays = engine::Files::List(data.File("replays"));
-    if (p.replays.size() == 1) {
-        p.replayed = scenetest::RunWreckway("--headless --replay '" +
-                                            data.File("replays/" + p.replays[0]) + "'");
-    }
+    p.what = run.Arguments();
+    p.recorded = scenetest::RecordRun(run.Arguments(), data);
+    if (p.recorded.replays.size() == 1) p.replayed = scenetest::RunReplay(p.recorded.replays[0]);
     return p;
 }
 
@@ -89,11 +84,11 @@ TEST_P(ReplayOfLevel, RecordedRunsPlayAgainInAnotherProcessStepForStepWithTheSam
         for (auto& pending : batch) {
             const Played p = pending.get();
             SCOPED_TRACE(p.what);
-            const nlohmann::json recorded = scenetest::LastLine(p.recorded.output);
-            ASSERT_TRUE(recorded.is_object()) << p.recorded.output;
+            const nlohmann::json& recorded = p.recorded.summary;
+            ASSERT_TRUE(recorded.is_object()) << p.recorded.run.output;
             EXPECT_EQ(recorded["errors"], 0);
             EXPECT_EQ(recorded["states"].back()["state"], "after_gameplay");
-            ASSERT_EQ(p.replays.size(), 1u) << "one replay file per run";
+            ASSERT_EQ(p.recorded.replays.size(), 1u) << "one replay file per run";
             // The same line, byte for byte, and no step that parted (which would count an error
             // and end the replay with 1).
             EXPECT_EQ(p.replayed.exitCode, 0);
@@ -104,6 +99,22 @@ TEST_P(ReplayOfLevel, RecordedRunsPlayAgainInAnotherProcessStepForStepWithTheSam
 
 INSTANTIATE_TEST_SUITE_P(BuildList, ReplayOfLevel, ::testing::ValuesIn(BuildListLevels()),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
+
+// The window game records its runs too: one played in the window (by itself, on a virtual
+// display) plays again headless with the window's summary.
+TEST(ReplayRun, ARunRecordedInTheWindowReplaysHeadlessTheSame) {
+    VirtualDisplay display;
+    if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
+    engine::testing::TempFolder data;
+    const scenetest::RecordedRun window = scenetest::RecordRun(
+        "--scene 1 --autoplay --seed 5 --dismount-at 2.4 --ramp-height 0.7", data);
+    const nlohmann::json& summary = window.summary;
+    ASSERT_TRUE(summary.is_object()) << window.run.output;
+    ASSERT_EQ(window.replays.size(), 1u);
+    const scenetest::RunResult replayed = scenetest::RunReplay(window.replays[0]);
+    EXPECT_EQ(replayed.exitCode, 0);
+    EXPECT_EQ(scenetest::LastLine(replayed.output).dump(), summary.dump());
+}
 
 // A file the game cannot play is refused with the reason, never played wrong.
 TEST(ReplayRun, AFileOfAnotherBuildOrNoReplayAtAllIsRefusedSayingWhy) {
