@@ -262,6 +262,11 @@ struct WorldImpl {
     // The shape of a body without colliders (a bare point mass for joints).
     std::unique_ptr<btEmptyShape> emptyShape = std::make_unique<btEmptyShape>();
 
+    // With no body left in it, the world's broadphase and solver go back to their first state
+    // (proxy numbers, tree, the solver's seed): what came and went before leaves no trace on the
+    // order in which the next bodies' pairs are found and solved.
+    void ResetIfEmpty();
+
     // The step.
     void Step(float dt);
     // fraction: how far the frame is into the next step (0..1).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRunner.h"
+#include "app/ReplayRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -67,3 +68,62 @@ TEST(ReplayRecorder, ALevelEnteredFromTheMenuIsRecordedFromItsFirstFrame) {
 }
 
 }  // namespace
+
+// A level entered after another scene of the same launch plays again from its file step for
+// step: the scene before leaves nothing that changes the run.
+class ReplayOfALevelEnteredLater : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayOfALevelEnteredLater, PlaysAgainStepForStep) {
+    engine::testing::TempDataFolder data;
+    engine::Preferences::Reload();
+    std::string path;
+    long steps = 0;
+    {
+        engine::Engine engine;
+        engine.SetSystem(
+            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+        auto& recorder = engine.GetSystem<game::ReplayRecorder>();
+        app::RunOptions options;
+        options.scene = GetParam();
+        ASSERT_TRUE(app::StartRun(engine, options));
+        for (int i = 0; i < 400; ++i) {
+            if (i == 11 && game::InGameCanvas::instance) {
+                Tap(engine, game::InGameCanvas::instance->gasButton.Get(),
+                    engine::PointerPhase::down);
+            }
+            if (i == 12 && game::InGameCanvas::instance) {
+                Tap(engine, game::InGameCanvas::instance->gasButton.Get(),
+                    engine::PointerPhase::up);
+            }
+            engine.Frame(app::fixedFrameDelta);
+        }
+        ASSERT_TRUE(engine.LoadScene(1));
+        engine.Frame(app::fixedFrameDelta);
+        for (int i = 0; i < 20; ++i)
+            engine.Frame(app::fixedFrameDelta);
+        const game::CustomButton* gas = game::InGameCanvas::instance->gasButton.Get();
+        Tap(engine, gas, engine::PointerPhase::down);
+        engine.Frame(app::fixedFrameDelta);
+        Tap(engine, gas, engine::PointerPhase::up);
+        for (int i = 0; i < 500; ++i)
+            engine.Frame(app::fixedFrameDelta);
+        steps = static_cast<long>(recorder.Current()->checksums.size());
+        path = recorder.Finish(app::BuildSummary(engine, nlohmann::json::object()));
+        ASSERT_FALSE(path.empty());
+    }
+    std::string fault;
+    std::optional<game::ReplayRecord> record = game::ReplayStore::Load(path, fault);
+    ASSERT_TRUE(record) << fault;
+    app::ReplayPlayback playback(std::move(*record));
+    ASSERT_TRUE(playback.Start(fault)) << fault;
+    while (!playback.Done())
+        playback.Step();
+    EXPECT_EQ(playback.Checker().StepsChecked(), steps);
+    EXPECT_TRUE(playback.Checker().Matched())
+        << "parted at fixed step " << playback.Checker().DivergedAt();
+}
+
+INSTANTIATE_TEST_SUITE_P(After, ReplayOfALevelEnteredLater, ::testing::Values("0", "1"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "0" ? "TheMenu" : "ItsOwnRun";
+                         });
