@@ -114,7 +114,16 @@ public:
         if (!recorder.Capture(engine)) {
             engine::Log::Errorf("The clip cannot be made: {}", recorder.Fault());
             failed = true;
+            return;
         }
+        // How far it is, for a game that waits on the clip (its bar reads these lines).
+        std::fprintf(stderr, "clip frame %d of %ld\n", recorder.Frames(), Expected());
+        std::fflush(stderr);
+    }
+    // The frames the clip will have.
+    long Expected() const {
+        const long span = last >= 0 ? (last - first) / 2 + 1 : longest;
+        return std::min<long>(std::max(span, 1L), longest);
     }
     bool Close() {
         if (failed) return false;

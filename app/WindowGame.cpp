@@ -1,7 +1,11 @@
 #include "app/WindowGame.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "app/ClipSaver.h"
 #include "engine/core/GameObject.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/ui/chupscreen.h"
@@ -16,6 +20,14 @@ int RunWindow(const RunOptions& options, const WindowOptions& window) {
     recorder.SetSeed(options.seed);
     recorder.SetSummaryBuilder(
         [&engine] { return BuildSummary(engine, nlohmann::json::object()); });
+    // The results' "Save clip" films the run with a headless copy of this executable.
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        auto saver =
+            std::make_unique<ClipSaver>(std::string(self, static_cast<std::size_t>(length)));
+        engine.SetSystem<ClipSaver>(std::move(saver));
+    }
     if (!StartRun(engine, options)) {
         std::printf("No scene '%s' could be started.\n", options.scene.c_str());
         return 2;

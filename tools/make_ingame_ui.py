@@ -187,6 +187,23 @@ def fracture_map():
         [el("Limbs", stretch(), [], limbs), el("Cracks", stretch(), [], marks)])
 
 
+def clip_button():
+    """The results' "Save clip": films the crash of the run into the pictures folder; the bar in
+    it fills while the clip is encoded. Hidden where the game has no clip saver."""
+    return el("Save Clip", rect(pos=(430, -132), size=(84, 84)), [
+        image("Circle", TEAL), {"type": "Button"},
+        {"type": "ClipSaveButton", "caption": "#clipCaption", "progressFill": "#clipFill",
+         "progressBar": "#clipBar", "barWidth": 52},
+        bind("#clipSave", onClick="SaveClipClick")], [
+        icon("Video", rect(pos=(0, 12), size=(38, 38)), CREAM),
+        label("Caption", "CLIP", 18, CREAM, rect(pos=(0, -16), size=(84, 24)), id="clipCaption"),
+        el("Progress", rect(pos=(0, -31), size=(52, 7)), [image("Track", NAVY, sliced=True,
+                                                                 raycast=False)], [
+            el("Fill", rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0, 1)),
+               [image("Track", YELLOW, sliced=True, raycast=False)], id="clipFill")],
+           id="clipBar", active=False)], id="clipSave")
+
+
 def write_icon(name, body):
     """A white 64 x 64 icon of the interface, content/Sprites/UI/NAME.svg, with its sprite file."""
     folder = os.path.join(ROOT, "content", "Sprites", "UI")
@@ -232,6 +249,7 @@ def results_panel():
                      "RESTART", icon_color=NAVY),
         round_button("Main Menu", (0.5, 0.5), (430, -20), 130, RED, "Home", "MainMenuClick",
                      "MENU"),
+        clip_button(),
         button("Double Reward", rect(pos=(-460, 50), size=(210, 170)), "Button", TEAL,
                "btnX2ToDie_Click", children=[
                 label("Caption", "x2", 44, CREAM, rect(pos=(0, 52), size=(200, 50))),
