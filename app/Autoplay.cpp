@@ -38,14 +38,18 @@ constexpr int tapPointer = 2;
 
 }  // namespace
 
-Autoplay::Autoplay(const AutoplayInputs& in) : inputs(in) {
+void MoveRampSlider(float value) {
     // Only a level whose interface has the ramp slider takes a ramp height.
     game::InGameCanvas* canvas = game::InGameCanvas::instance.Get();
-    if (inputs.rampHeight < 0.0f || canvas == nullptr || !canvas->rampHeightSlider) return;
+    if (canvas == nullptr || !canvas->rampHeightSlider) return;
     // What the slider does when moved: it shows the value and hands it to its handler, which
     // saves it and raises the ramp (the editor is closed, so its binding is not wired yet).
-    canvas->rampHeightSlider->SetValueWithoutNotify(inputs.rampHeight);
-    canvas->OnRampHeightSliderChange(inputs.rampHeight);
+    canvas->rampHeightSlider->SetValueWithoutNotify(value);
+    canvas->OnRampHeightSliderChange(value);
+}
+
+Autoplay::Autoplay(const AutoplayInputs& in) : inputs(in) {
+    if (inputs.rampHeight >= 0.0f) MoveRampSlider(inputs.rampHeight);
 }
 
 bool Autoplay::Step() {

@@ -19,6 +19,10 @@ struct AutoplayInputs {
     int pauseFor = 0;
 };
 
+// Moves the level's ramp slider as the player would in the editor before the run: the value is
+// shown, saved and the ramp raised. Nothing happens in a level without the slider.
+void MoveRampSlider(float value);
+
 // Plays a level the way a player's fingers would: pointer presses and releases on the level's
 // own gas, dismount, pause and Continue controls, at the centres of their rectangles on screen,
 // handed to the engine's input system. The gas is tapped once; the dismount is pressed when the

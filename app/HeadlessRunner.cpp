@@ -19,6 +19,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screenshot.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace app {
 namespace {
@@ -75,7 +76,7 @@ bool StartRun(engine::Engine& engine, const RunOptions& options) {
     return engine::SceneLoader::InstallBuildList(engine) && StartScene(engine, options.scene);
 }
 
-int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
+nlohmann::json BuildSummary(engine::Engine& engine, nlohmann::json summary) {
     for (auto* reporter : engine.FindObjectsOfType<engine::SceneReporter>()) {
         reporter->Report(summary);
     }
@@ -84,6 +85,14 @@ int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
     summary["game_time"] = engine.GetTime().gameTime;
     summary["scene"] = engine.ActiveScene().Name();
     summary["errors"] = engine::Log::ErrorCount();
+    return summary;
+}
+
+int PrintSummary(engine::Engine& engine, nlohmann::json summary) {
+    return PrintBuiltSummary(BuildSummary(engine, std::move(summary)));
+}
+
+int PrintBuiltSummary(const nlohmann::json& summary) {
     std::fflush(stderr);
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
@@ -106,6 +115,9 @@ int RunHeadless(const RunOptions& options) {
         engine::Log::Infof("Headless run: not opening {}", url);
         return true;
     });
+    // Every level run is recorded; its replay is saved with the summary printed.
+    auto& recorder = engine.GetSystem<game::ReplayRecorder>();
+    recorder.SetSeed(options.seed);
     if (!StartRun(engine, options)) return 2;
 
     bool screenshotTaken = false;
@@ -124,7 +136,9 @@ int RunHeadless(const RunOptions& options) {
 
     nlohmann::json summary = nlohmann::json::object();
     if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
-    return PrintSummary(engine, std::move(summary));
+    summary = BuildSummary(engine, std::move(summary));
+    recorder.Finish(summary);
+    return PrintBuiltSummary(summary);
 }
 
 }  // namespace app

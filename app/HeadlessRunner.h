@@ -52,6 +52,11 @@ bool StartRun(engine::Engine& engine, const RunOptions& options);
 // logged an error (a value of the summary that is not finite among them), or 3 when a save of
 // the preferences failed (what the run paid or bought is not on disk).
 int PrintSummary(engine::Engine& engine, nlohmann::json summary = nlohmann::json::object());
+// The summary PrintSummary prints: the scene's report with the frames, game time, scene and
+// errors.
+nlohmann::json BuildSummary(engine::Engine& engine, nlohmann::json summary);
+// Prints a built summary as one line and returns the run's exit code, as PrintSummary.
+int PrintBuiltSummary(const nlohmann::json& summary);
 
 // Runs the game with null backends at a fixed frame delta of 1/60 s and prints the run's summary
 // as one JSON object on the last line. Returns the process exit code: 0, 1 when the run logged

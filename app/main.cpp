@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Sweep.h"
+#include "app/ReplayRunner.h"
 #include "app/WindowGame.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--phone", phone,
                  "Window game as on a phone: 854x480 landscape, touches from the mouse, the "
                  "phone's safe area, F9 sends it to the background and back");
+    std::string replayFile;
+    std::string clipFile;
+    cli.add_option("--replay", replayFile,
+                   "Play a replay file of the data folder's replays/ headless, printing the "
+                   "recorded run's summary");
+    cli.add_option("--export-clip", clipFile,
+                   "With --replay: film the crash into an H.264 MP4 (1280x720, 30 fps)")
+        ->needs("--replay");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
     // The level sweep: many autoplayed runs of each level, played by child processes of this
@@ -152,6 +161,7 @@ int main(int argc, char** argv) {
         std::printf("content ok\n");
         return 0;
     }
+    if (!replayFile.empty()) return app::RunReplay(replayFile, clipFile);
     if (!headless && !HasDisplay()) {
         std::printf(
             "No display found: playing the headless demo (an autoplayed run of level 0).\n");

@@ -8,6 +8,7 @@ const std::vector<Target>& Targets() {
         {"preferences", OpenPreferencesSession},
         {"input-script", OpenInputScriptSession},
         {"content-archive", OpenContentArchiveSession},
+        {"replay", OpenReplaySession},
     };
     return targets;
 }

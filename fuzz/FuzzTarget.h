@@ -26,8 +26,8 @@ struct Target {
 };
 
 // Every target: "content" (scenes and templates), "preferences" (the saved preferences file),
-// "input-script" (the headless runner's --input file) and "content-archive" (the release's
-// content.pak).
+// "input-script" (the headless runner's --input file), "content-archive" (the release's
+// content.pak) and "replay" (a recorded run's file).
 const std::vector<Target>& Targets();
 const Target* FindTarget(std::string_view name);
 
@@ -35,5 +35,6 @@ std::unique_ptr<Session> OpenContentSession();
 std::unique_ptr<Session> OpenPreferencesSession();
 std::unique_ptr<Session> OpenInputScriptSession();
 std::unique_ptr<Session> OpenContentArchiveSession();
+std::unique_ptr<Session> OpenReplaySession();
 
 }  // namespace fuzz

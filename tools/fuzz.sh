@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Fuzzes one reader with libFuzzer: tools/fuzz.sh TARGET [SECONDS [libFuzzer options...]]
-# TARGET is content, preferences, input-script or content-archive (fuzz/README.md); SECONDS
-# defaults to 60.
+# TARGET is content, preferences, input-script, content-archive or replay (fuzz/README.md);
+# SECONDS defaults to 60.
 # Builds the libFuzzer executables with clang into ./build-fuzz. The run starts from the seed
 # corpus fuzz/corpus/TARGET and keeps the inputs it finds worth keeping in
 # build-fuzz/corpus/TARGET (a later run goes on from there); a finding is saved in
 # build-fuzz/findings/ and the run exits non-zero. JOBS sets the compilers run at once.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-target="${1:?usage: tools/fuzz.sh content|preferences|input-script|content-archive [SECONDS [options...]]}"
+target="${1:?usage: tools/fuzz.sh content|preferences|input-script|content-archive|replay [SECONDS [options...]]}"
 seconds="${2:-60}"
 shift $(($# < 2 ? $# : 2))
 case "$target" in
-    content | preferences | input-script | content-archive) ;;
+    content | preferences | input-script | content-archive | replay) ;;
     *)
-        echo "unknown fuzz target '$target': content, preferences, input-script or content-archive" >&2
+        echo "unknown fuzz target '$target': content, preferences, input-script, content-archive or replay" >&2
         exit 2
         ;;
 esac

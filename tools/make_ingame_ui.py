@@ -161,6 +161,71 @@ def stat_row(caption, y, value_id):
                   "middle_right", id=value_id)]
 
 
+# The results panel's fracture map: a standing stickman of plain bars, one per limb in the order
+# of the skeleton's names, coloured by the FractureMap after the run; a crack mark on each limb
+# that broke. Right limbs stand on the viewer's left, as on a figure facing the player.
+FRACTURE_LIMBS = [  # name, centre, size, sprite
+    ("head", (0, 31), (18, 18), "Circle"), ("spine0", (0, -2), (14, 9), None),
+    ("spine1", (0, 8), (14, 10), None), ("spine2", (0, 19), (14, 12), None),
+    ("rarm1", (-12, 17), (7, 15), None), ("rarm2", (-12, 2), (7, 14), None),
+    ("larm1", (12, 17), (7, 15), None), ("larm2", (12, 2), (7, 14), None),
+    ("rleg1", (-5, -14), (7, 15), None), ("rleg2", (-5, -28), (7, 13), None),
+    ("rleg3", (-9, -37), (14, 6), None), ("lleg1", (5, -14), (7, 15), None),
+    ("lleg2", (5, -28), (7, 13), None), ("lleg3", (9, -37), (14, 6), None)]
+
+
+def fracture_map():
+    limbs, marks = [], []
+    for name, centre, size, sprite in FRACTURE_LIMBS:
+        limbs.append(el(name, rect(pos=centre, size=size),
+                        [image(sprite, CREAM, raycast=False)], id="fracture_" + name))
+        marks.append(icon("Crack", rect(pos=centre, size=(16, 16)), "#ffffff", name + " Crack",
+                          id="crack_" + name, active=False))
+    # On a dark card, so that an unhurt limb (cream, as the panel) still shows.
+    return el("Fracture Map", rect(pos=(-256, -80), size=(76, 86)), [
+        image("Button", NAVY, sliced=True, raycast=False),
+        {"type": "FractureMap",
+         "limbImages": ["#fracture_" + name for name, _, _, _ in FRACTURE_LIMBS],
+         "crackMarks": ["#crack_" + name for name, _, _, _ in FRACTURE_LIMBS]}],
+        [el("Limbs", stretch(), [], limbs), el("Cracks", stretch(), [], marks)])
+
+
+def clip_button():
+    """The results' "Save clip": films the crash of the run into the pictures folder; the bar in
+    it fills while the clip is encoded. Hidden where the game has no clip saver."""
+    return el("Save Clip", rect(pos=(430, -132), size=(84, 84)), [
+        image("Circle", TEAL), {"type": "Button"},
+        {"type": "ClipSaveButton", "caption": "#clipCaption", "progressFill": "#clipFill",
+         "progressBar": "#clipBar", "barWidth": 52},
+        bind("#clipSave", onClick="SaveClipClick")], [
+        icon("Video", rect(pos=(0, 12), size=(38, 38)), CREAM),
+        label("Caption", "CLIP", 18, CREAM, rect(pos=(0, -16), size=(84, 24)), id="clipCaption"),
+        el("Progress", rect(pos=(0, -31), size=(52, 7)), [image("Track", NAVY, sliced=True,
+                                                                 raycast=False)], [
+            el("Fill", rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0, 1)),
+               [image("Track", YELLOW, sliced=True, raycast=False)], id="clipFill")],
+           id="clipBar", active=False)], id="clipSave")
+
+
+def write_icon(name, body):
+    """A white 64 x 64 icon of the interface, content/Sprites/UI/NAME.svg, with its sprite file."""
+    folder = os.path.join(ROOT, "content", "Sprites", "UI")
+    with open(os.path.join(folder, name + ".svg"), "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" '
+                f'viewBox="0 0 64 64">\n  {body}\n</svg>\n')
+    with open(os.path.join(folder, name + ".sprite.json"), "w") as f:
+        json.dump({"pivot": [0.5, 0.5], "pixelsPerUnit": 100, "svgScale": 2}, f)
+        f.write("\n")
+    generated.record(os.path.join(folder, name + ".svg"))
+    generated.record(os.path.join(folder, name + ".sprite.json"))
+
+
+def replay_icons():
+    """The icons of the fracture map, drawn here."""
+    write_icon("Crack", '<path d="M36 2 l-14 22 l12 6 l-16 32 l30 -36 l-12 -6 l12 -18 z" '
+                        'fill="#ffffff"/>')
+
+
 def results_panel():
     rows = []
     for caption, y, vid in [("Air time:", 120, "airTime"), ("Max height:", 75, "maxHeight"),
@@ -181,11 +246,13 @@ def results_panel():
                 label("Goal Name", "", 32, NAVY, rect(pos=(-40, 0), size=(360, 50)),
                       "middle_left", id="goalText"),
                 label("Goal Reward", "", 32, TEAL, rect(pos=(200, 0), size=(160, 50)),
-                      "middle_right", id="goalReward")], id="goal", active=False)]),
+                      "middle_right", id="goalReward")], id="goal", active=False),
+            fracture_map()]),
         round_button("Restart", (0.5, 0.5), (430, 130), 130, YELLOW, "Restart", "RestartLevel",
                      "RESTART", icon_color=NAVY),
         round_button("Main Menu", (0.5, 0.5), (430, -20), 130, RED, "Home", "MainMenuClick",
                      "MENU"),
+        clip_button(),
         button("Double Reward", rect(pos=(-460, 50), size=(210, 170)), "Button", TEAL,
                "btnX2ToDie_Click", children=[
                 label("Caption", "x2", 44, CREAM, rect(pos=(0, 52), size=(200, 50))),
@@ -448,6 +515,7 @@ def main():
         dict({"type": "CanvasManager", "inGameCanvas": "#ingame"}, **shop_fields)],
         [in_game_canvas()] + shops, id="manager"))
     write("DialogWindow", dialog_window())
+    replay_icons()
     write("Ads", ads())
     level_button_animations()
 

@@ -27,18 +27,8 @@ from make_ingame_ui import (CREAM, NAVY, RED, SKY, TEAL, YELLOW, bind, el, icon,
                             rect, round_button, stretch, text)
 
 GREY = "#8d99ae"
-ICONS = os.path.join(ui.ROOT, "content", "Sprites", "UI")
-
-
-def write_icon(name, body):
-    with open(os.path.join(ICONS, name + ".svg"), "w") as f:
-        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" '
-                f'viewBox="0 0 64 64">\n  {body}\n</svg>\n')
-    with open(os.path.join(ICONS, name + ".sprite.json"), "w") as f:
-        json.dump({"pivot": [0.5, 0.5], "pixelsPerUnit": 100, "svgScale": 2}, f)
-        f.write("\n")
-    generated.record(os.path.join(ICONS, name + ".svg"))
-    generated.record(os.path.join(ICONS, name + ".sprite.json"))
+# The icons are written as the in-game interface writes its own.
+write_icon = ui.write_icon
 
 
 def icons():

@@ -547,10 +547,12 @@ bool Engine::LoadSceneNow(const SceneEntry& entry, int buildIndex) {
 }
 
 void Engine::SwapScene(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
+    ForEachSystem([](EngineSystem& s) { s.SceneEnding(); });
     while (!activeScene->roots.empty())
         DestroyNow(*activeScene->roots.back());
     activeScene->loaded = false;
     activeScene.reset(new Scene(name, buildIndex, Scene::Kind::regular));
+    ForEachSystem([&](EngineSystem& s) { s.SceneLoading(buildIndex); });
     for (GameObject* root : roots) {
         if (IsLiving(root)) Adopt(*root, nullptr, activeScene.get());
     }

@@ -21,6 +21,11 @@ public:
     virtual void Render() {}
     // Frame step 7, after deferred destruction.
     virtual void EndFrame() {}
+    // A scene change, around the old scene's destruction: SceneEnding while its objects still
+    // live, SceneLoading once they are gone and before the new scene's objects are created
+    // (nothing of the new scene has run yet). Recorders of runs use the two.
+    virtual void SceneEnding() {}
+    virtual void SceneLoading(int /*buildIndex*/) {}
     // The application went to the background or came back.
     virtual void OnPause(bool /*paused*/) {}
     // Lower runs first within each step.

@@ -26,6 +26,18 @@ public:
     Vector3 OnUnitSphere();
     Quaternion Rotation();
 
+    // The whole state, to go on later exactly where the generator stands now (a recorded run
+    // replayed from its start).
+    struct State {
+        std::uint64_t state = 0;
+        std::uint64_t increment = 1;
+    };
+    State GetState() const { return {state, increment}; }
+    void SetState(const State& s) {
+        state = s.state;
+        increment = s.increment | 1u;
+    }
+
 private:
     std::uint64_t state = 0;
     std::uint64_t increment = 1;

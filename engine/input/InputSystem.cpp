@@ -49,12 +49,13 @@ void InputSystem::BeginFrame() {
 
     const long frame = (engine ? engine->GetTime().frameCount : 0) + 1;
     const double gameTime = engine ? engine->GetTime().gameTime : 0.0;
-    std::vector<InputEvent> events;
-    events.swap(deferred);
-    events.insert(events.end(), queued.begin(), queued.end());
+    arrived.swap(queued);
     queued.clear();
     for (auto& source : sources)
-        source->Poll(frame, gameTime, events);
+        source->Poll(frame, gameTime, arrived);
+    std::vector<InputEvent> events;
+    events.swap(deferred);
+    events.insert(events.end(), arrived.begin(), arrived.end());
     for (const InputEvent& e : events)
         Apply(e);
 }

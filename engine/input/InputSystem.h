@@ -36,6 +36,10 @@ public:
     bool LoadScript(const std::string& path);
     // Applied at the start of the next frame.
     void Queue(const InputEvent& event) { queued.push_back(event); }
+    // The events that reached the game at the start of this frame, queued and from the sources,
+    // in the order they were applied (a press a frame held back is not among them again): played
+    // back through Queue at the same frames, they give the same input.
+    const std::vector<InputEvent>& FrameEvents() const { return arrived; }
 
     bool GetKey(KeyCode key) const { return Has(held, key); }
     bool GetKeyDown(KeyCode key) const { return Has(wentDown, key); }
@@ -94,6 +98,7 @@ private:
     SdlInputSource* sdl = nullptr;
     std::vector<InputEvent> queued;
     std::vector<InputEvent> deferred;  // ends of pointers that went down in the same frame
+    std::vector<InputEvent> arrived;   // this frame's new events
 
     bool backKeyTaken = false;
     KeySet held{};

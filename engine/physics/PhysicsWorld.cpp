@@ -12,6 +12,10 @@ void PhysicsWorld::BeginFrame() {
     impl->RestoreSteppedPoses();
 }
 
+void PhysicsWorld::SceneLoading(int /*buildIndex*/) {
+    impl->ResetIfEmpty();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     impl->Step(dt);
 }

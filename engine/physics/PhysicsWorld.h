@@ -27,6 +27,9 @@ public:
     // one) for the frame being drawn: from here until the next frame begins, their transforms
     // hold that drawn pose.
     void Animate(float dt) override;
+    // A world the old scene left empty starts the new one as a fresh world would: a level plays
+    // the same whether it is the first scene of a launch or comes after others.
+    void SceneLoading(int buildIndex) override;
 
     // The current engine's world; Find does not create one.
     static PhysicsWorld& Get();

@@ -204,6 +204,13 @@ void Preferences::MarkDamaged(std::string_view key, std::string_view fault) {
                   store.path, key, fault);
 }
 
+void Preferences::Snapshot(std::map<std::string, int, std::less<>>& ints,
+                           std::map<std::string, float, std::less<>>& floats) {
+    const Store& store = Loaded();
+    ints = store.ints;
+    floats = store.floats;
+}
+
 int Preferences::FailedSaves() {
     return failedSaves;
 }

@@ -40,6 +40,9 @@ public:
     // Marks the file as damaged because a reader found a value it cannot use (a negative
     // balance): logged, and the file is kept aside before the next save rewrites it.
     static void MarkDamaged(std::string_view key, std::string_view fault);
+    // Every value the store holds now, written or not: what a recorded run started from.
+    static void Snapshot(std::map<std::string, int, std::less<>>& ints,
+                         std::map<std::string, float, std::less<>>& floats);
     // Saves that failed since the process started.
     static int FailedSaves();
 

@@ -18,6 +18,7 @@
 #include "game/services/SlowmotionManager.h"
 #include "game/stickman/StickmanPhysicsController.h"
 #include "game/stickman/StickmanPhysicsLimb.h"
+#include "game/stickman/StickmanPlayer.h"
 
 namespace game {
 namespace {
@@ -161,6 +162,20 @@ void LevelRunReport::LateUpdate() {
     }
 }
 
+nlohmann::json LevelRunReport::LimbsReport() {
+    // Every limb of the level's rider by name, with what it took; none before a rider exists.
+    nlohmann::json limbs = nlohmann::json::object();
+    const GameController* controller = GameController::instance.Get();
+    const StickmanPlayer* player = controller != nullptr ? controller->player.Get() : nullptr;
+    if (player == nullptr) return limbs;
+    const auto& taken = player->LimbDamage();
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        limbs[StickmanSkeletonUtils::skeletonLimbs[i]] = {{"damage", taken[i].damage},
+                                                          {"fractured", taken[i].fractured}};
+    }
+    return limbs;
+}
+
 void LevelRunReport::Report(nlohmann::json& summary) const {
     nlohmann::json list = nlohmann::json::array();
     for (const StateEntry& s : states) {
@@ -180,6 +195,7 @@ void LevelRunReport::Report(nlohmann::json& summary) const {
     summary["vehicle_at_start"] = {vehicleAtStart.x, vehicleAtStart.y};
     summary["balance_before"] = balanceBefore;
     summary["balance_after"] = Economy::instance()->money();
+    summary["limbs"] = LimbsReport();
     summary["events"] = {{"wheel_torn_off", wheelTearFrame},
                          {"throw", throwFrame},
                          {"play_zone", playZoneFrame},

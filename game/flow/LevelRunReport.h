@@ -15,10 +15,10 @@ namespace game {
 // Watches a level's run and tells what it came to: each game state with the frame it began,
 // the frames of the run's moments (first wheel torn off, the throw, the play zone, the end), the
 // ramp height and where the vehicle stood when the run began, the measurements, the money and the
-// balance before and after. Frames count from the level's start, only while its clock runs.
-// Each such frame, once it is drawn, it also checks the run's soundness: every pose and velocity
-// of the ragdoll and the vehicle and the camera's place and zoom are finite numbers, and, until
-// the results show, the ragdoll's torso is inside the camera's view.
+// balance before and after, and what each limb took. Frames count from the level's start, only
+// while its clock runs. Each such frame, once it is drawn, it also checks the run's soundness:
+// every pose and velocity of the ragdoll and the vehicle and the camera's place and zoom are
+// finite numbers, and, until the results show, the ragdoll's torso is inside the camera's view.
 class LevelRunReport : public engine::Behaviour, public engine::SceneReporter {
 public:
     struct StateEntry {
@@ -46,6 +46,8 @@ public:
     void Start() override;
     void LateUpdate() override;
     void Report(nlohmann::json& summary) const override;
+    // Per limb of the level's rider: the damage it took and whether it fractured.
+    static nlohmann::json LimbsReport();
 
 private:
     void Record(GameState state);

@@ -16,6 +16,7 @@
 #include "game/stickman/StickmanAnimationController.h"
 #include "game/stickman/StickmanPhysicsAnimation.h"
 #include "game/stickman/StickmanPhysicsController.h"
+#include "game/stickman/StickmanPhysicsLimb.h"
 
 namespace game {
 
@@ -213,7 +214,7 @@ void StickmanPlayer::ImpactSound(float now) {
 }
 
 void StickmanPlayer::OnLimbCollisionDamage(const CollisionDamageArgs& args,
-                                           StickmanPhysicsLimb& /*limb*/) {
+                                           StickmanPhysicsLimb& limb) {
     IStickmanLevel* level = IStickmanLevel::Get();
     if (level != nullptr && level->IsBeforeGameplay()) return;
     const StickmanPhysicsAnimation* driver = physicsAnimationController.Get();
@@ -224,8 +225,14 @@ void StickmanPlayer::OnLimbCollisionDamage(const CollisionDamageArgs& args,
         ragdoll != nullptr ? ragdoll->collisionDamageParameters.minCollisionDamageThreshold : 0.0f;
     const float now = engine::Time::GameTime();
 
+    const int id = StickmanSkeletonUtils::GetSkeletonLimbID(limb.GetLimbName());
+    if (id >= 0) limbDamage[static_cast<std::size_t>(id)].damage += raw;
     if (raw > fractureDamageThreshold && level != nullptr && level->IsLevelPlayer(*this)) {
         level->AddFracture();
+        if (id >= 0) {
+            limbDamage[static_cast<std::size_t>(id)].fractured = true;
+            fractures.push_back({id, now, engine::Time::FrameCount()});
+        }
     }
     if (a > 0.3f * t) ImpactSound(now);
     if (a > t) {

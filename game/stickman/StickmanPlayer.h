@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/stickman/IDamageable.h"
 #include "game/stickman/PlayerCamera.h"
+#include "game/stickman/StickmanSkeletonUtils.h"
 
 namespace game {
 
@@ -52,6 +55,25 @@ public:
     void OnLimbBulletDamage(const BulletDamageArgs& args, StickmanPhysicsLimb& limb);
     void OnLimbOtherDamage(const OtherDamageArgs& args, StickmanPhysicsLimb& limb);
 
+    // What one limb took since the run began: the sum of its collisions' damage, and whether a
+    // hit hard enough to count a fracture broke it.
+    struct LimbDamageTaken {
+        float damage = 0.0f;
+        bool fractured = false;
+    };
+    // A fracture: the limb (its index among the skeleton's names) and the game time and frame
+    // of the hit.
+    struct FractureMoment {
+        int limb = 0;
+        double gameTime = 0.0;
+        long frame = 0;
+    };
+    // By limb index, in the order of the skeleton's names.
+    const std::array<LimbDamageTaken, StickmanSkeletonUtils::limbCount>& LimbDamage() const {
+        return limbDamage;
+    }
+    const std::vector<FractureMoment>& Fractures() const { return fractures; }
+
     // How many limbs the death split set loose (for the run's summary and tests).
     int LimbsSplitOnDeath() const { return limbsSplit; }
 
@@ -73,6 +95,8 @@ private:
     float lastImpactSoundTime = 0.0f;
     float impactSoundDelay = 0.5f;
     int limbsSplit = 0;
+    std::array<LimbDamageTaken, StickmanSkeletonUtils::limbCount> limbDamage{};
+    std::vector<FractureMoment> fractures;
     int collisionToken = 0;
     int bulletToken = 0;
     int otherToken = 0;

@@ -34,7 +34,7 @@ TEST_P(FuzzTargets, HandleTheirCorpusAndItsMutantsSoundly) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTarget, FuzzTargets,
                          ::testing::Values("content", "preferences", "input-script",
-                                           "content-archive"),
+                                           "content-archive", "replay"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

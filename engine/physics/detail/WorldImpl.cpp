@@ -169,6 +169,13 @@ WorldImpl::~WorldImpl() {
     }
 }
 
+void WorldImpl::ResetIfEmpty() {
+    if (!bodies.empty() || world.getNumCollisionObjects() > 0) return;
+    broadphase.resetPool(&dispatcher);
+    solver.reset();
+    contacts.clear();
+}
+
 Body* WorldImpl::BodyOfObject(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,12 +35,7 @@ struct PairKey {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     PairKey(std::uint64_t a, std::uint64_t b) : low(a < b ? a : b), high(a < b ? b : a) {}
-    bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<std::uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
-    }
+    auto operator<=>(const PairKey&) const = default;
 };
 
 enum class BodyKind { dynamic, kinematic, fixed, trigger };
@@ -233,8 +228,10 @@ struct WorldImpl {
     long steps = 0;
     float lastDt = 0.02f;
 
-    using ContactMap = std::unordered_map<PairKey, ContactRecord, PairKeyHash>;
-    ContactMap contacts;  // touching pairs, kept from step to step
+    // Touching pairs, kept from step to step. Ordered by the pair's ids (the order the colliders
+    // were made in): contact hooks are called in that order, the same on every run and machine.
+    using ContactMap = std::map<PairKey, ContactRecord>;
+    ContactMap contacts;
 
     // Membership.
     void AddCollider(Collider& c);
@@ -265,6 +262,11 @@ struct WorldImpl {
                                  int i0, const btCollisionObjectWrapper* w1, int p1, int i1);
     // The shape of a body without colliders (a bare point mass for joints).
     std::unique_ptr<btEmptyShape> emptyShape = std::make_unique<btEmptyShape>();
+
+    // With no body left in it, the world's broadphase and solver go back to their first state
+    // (proxy numbers, tree, the solver's seed): what came and went before leaves no trace on the
+    // order in which the next bodies' pairs are found and solved.
+    void ResetIfEmpty();
 
     // The step.
     void Step(float dt);
