@@ -55,7 +55,9 @@ TEST(DartBoard, TheRingHitIsChosenByTheHitsDistanceFromTheBullseye) {
         ASSERT_TRUE(scene.ThrowAt(c.height)) << c.height;
         const game::StickmanPhysicsLimb& hit = *scene.board->connectionLimb;
         EXPECT_TRUE(hit.GetLimbName().starts_with("spine")) << hit.GetLimbName();
-        EXPECT_NEAR(hit.GetTransform().Position().y - scene.Centre().y, c.height, 0.1f);
+        // The board holds the torso limb whose contact it heard first in the step; the limbs'
+        // centres lie about 0.13 apart, so any of them near the aimed height is a right hit.
+        EXPECT_NEAR(hit.GetTransform().Position().y - scene.Centre().y, c.height, 0.15f);
         EXPECT_TRUE(hit.rb->isKinematic) << "it hangs on the board";
         EXPECT_EQ(scene.Label(), c.label) << c.height;
         EXPECT_EQ(scene.Goal(), c.goal) << c.height;
