@@ -108,7 +108,7 @@ def look_art(look):
     if look["sun"] is not None:
         colour, cx, cy, r = look["sun"]
         sun = f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{colour}" opacity="0.9"/>'
-    stars = "".join(f'<circle cx="{(i * 53) % 400}" cy="{(i * 29) % 110 + 4}" r="1.3" '
+    stars = "".join(f'<circle cx="{(i * 53) % 400}" cy="{(i * 29) % 110 + 4}" r="0.5" '
                     'fill="#ffffff"/>' for i in range(look["stars"]))
     cloud_colour, cloud_opacity = look["sky_clouds"]
     # Sky: a soft gradient with a low sun and a few clouds, drawn behind everything.
@@ -467,3 +467,13 @@ def place(template_name, position, **extra):
     o = {"template": f"Templates/Props/{template_name}", "position": list(position)}
     o.update(extra)
     return o
+
+
+def frozen_stickmen(name, feet, unit="Unit", extra_children=()):
+    """Stickmen standing frozen in their pose, their feet at the given points, until the rider
+    or a prop touches one (the pyramid's stickman), under the controller that steadies them."""
+    ids = [f"{unit.lower()}{i}" for i in range(len(feet))]
+    return {"name": name, "components": [
+        {"type": "PyramidLevelController", "targets": ["#" + i for i in ids]}],
+        "children": [place("PyramidStickman", (x, y, 0), name=f"{unit} {i}", id=ids[i])
+                     for i, (x, y) in enumerate(feet)] + list(extra_children)}

@@ -13,7 +13,13 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Preferences.h"
 #include "game/services/LevelGoalManager.h"
+#include "game/services/PrefKeys.h"
+#include "game/ui/InGameCanvas.h"
+#include "game/ui/MainMenuCanvas.h"
+#include "game/ui/ScrollButton.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/GameTestKit.h"
 #include "tests/scenes/WreckwayProcess.h"
@@ -152,6 +158,34 @@ TEST(LevelsRun, NoGoalIsReachedByARiderWhoStaysOnTheRamp) {
         ASSERT_NE(manager, nullptr) << "level " << c.level << " has a goal";
         EXPECT_NE(manager->GetGoal(game::RaceStats{}).progress, GoalProgress::completed)
             << "level " << c.level;
+    }
+}
+
+TEST(LevelsRun, TheMenuAndTheResultsStripStartEveryLevel) {
+    const std::vector<std::string> levels = Levels();
+    // From the main menu's level page (scene 0) and from the strip at the end of a run of level
+    // 0 (scene 1), each bought level's button loads the level's scene.
+    for (const int from : {0, 1}) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            gametest::GameSession session(gametest::GameSession::Start::headless);
+            engine::Preferences::SetInt(game::PrefKeys::LevelProgressKey(static_cast<int>(i)), 1);
+            ASSERT_TRUE(session.Load(from)) << engine::SceneLoader::LastFault();
+            session.Frames(2);
+            std::vector<engine::Ref<game::ScrollButton>> buttons;
+            if (from == 0) {
+                game::MainMenuCanvas::instance->UpdateLevelButtons();
+                buttons = game::MainMenuCanvas::instance->levelsButtons;
+            } else {
+                game::InGameCanvas::instance->UpdateLevelButtons();
+                buttons = game::InGameCanvas::instance->levelsButtons;
+            }
+            ASSERT_GT(buttons.size(), i);
+            buttons[i]->Click();
+            session.Frames(2);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), static_cast<int>(i) + 1)
+                << levels[i] << " from scene " << from;
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), levels[i]);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 """Level 3, "Pyramid": fifteen stickmen on each other's shoulders, frozen until the rider (or
 something he knocks) touches one."""
-from levelkit import place
+from levelkit import frozen_stickmen
 
-PYRAMID_X = 13.0
+PYRAMID_X = 10.5
 ROWS = (5, 4, 3, 2, 1)
 UNITS = [(round(PYRAMID_X + 0.8 * (k - (count - 1) / 2), 3), round(1.6 * row, 3))
          for row, count in enumerate(ROWS) for k in range(count)]
@@ -14,10 +14,7 @@ LEVEL = {
     "price": 1000,
     "money_modifier": 1.45,
     "goal": None,
-    "props": [{"name": "Pyramid", "components": [
-        {"type": "PyramidLevelController", "targets": [f"#unit{i}" for i in range(len(UNITS))]}],
-        "children": [place("PyramidStickman", (x, y, 0), name=f"Unit {i}", id=f"unit{i}")
-                     for i, (x, y) in enumerate(UNITS)]}],
+    "props": [frozen_stickmen("Pyramid", UNITS)],
     # A desert at noon.
     "look": {"background": "#48cae4", "sky": ("#48cae4", "#ade8f4", "#fff3d6"),
              "sun": ("#fff8dc", 70, 60, 24), "sky_clouds": ("#ffffff", 0.5),

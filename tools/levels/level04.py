@@ -1,8 +1,8 @@
 """Level 4, "Stickman wall": a wall of stickmen three high across the landing, frozen until the
 rider crashes into it."""
-from levelkit import place
+from levelkit import frozen_stickmen
 
-WALL_X = 12.0
+WALL_X = 9.0
 COLUMNS, ROWS = 5, 3
 UNITS = [(round(WALL_X + 0.8 * k, 3), round(1.6 * row, 3))
          for row in range(ROWS) for k in range(COLUMNS)]
@@ -14,10 +14,7 @@ LEVEL = {
     "price": 1500,
     "money_modifier": 1.6,
     "goal": None,
-    "props": [{"name": "Stickman Wall", "components": [
-        {"type": "PyramidLevelController", "targets": [f"#unit{i}" for i in range(len(UNITS))]}],
-        "children": [place("PyramidStickman", (x, y, 0), name=f"Unit {i}", id=f"unit{i}")
-                     for i, (x, y) in enumerate(UNITS)]}],
+    "props": [frozen_stickmen("Stickman Wall", UNITS)],
     # A grey mountain pass under low cloud.
     "look": {"background": "#8d99ae", "sky": ("#8d99ae", "#c9d1dc", "#edf2f4"),
              "sun": None, "sky_clouds": ("#f8f9fa", 0.9),

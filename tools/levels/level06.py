@@ -19,9 +19,9 @@ LEVEL = {
         for i, (x, y) in enumerate(STACK + FAR)]},
         {"name": "Crates", "children": [
             crate(f"Crate {i}", (x, y, 0)) for i, (x, y) in enumerate(CRATES)]}],
-    # Dusk over a red range, the first stars out.
+    # Dusk over a purple range.
     "look": {"background": "#3d405b", "sky": ("#2b2d42", "#9d4edd", "#ff9e00"),
-             "sun": ("#ff6d00", 200, 200, 34), "sky_clouds": ("#c77dff", 0.5), "stars": 40,
+             "sun": ("#ff6d00", 200, 200, 34), "sky_clouds": ("#c77dff", 0.5),
              "hills": ("#7b2cbf", "#3c096c"), "hill_shape": "peaks",
              "grass": "#540b0e", "earth": "#6f1d1b", "stones": "#432818",
              "cloud": ("#c77dff", 0.6)},
