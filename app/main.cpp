@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/Sweep.h"
 #include "app/WindowGame.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
                                   "Frames to run headless or played by itself (in the window: "
                                   "close after them)")
                        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--seed", options.seed,
+                   "Seed of the random generator (with --sweep: of the runs it draws)");
     cli.add_option("--input", options.inputFile, "Scripted input file (JSON)");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the saved preferences");
     cli.add_option("--screenshot", options.screenshotPath, "Write a 1280x720 PNG of a frame");
@@ -76,6 +78,31 @@ int main(int argc, char** argv) {
                  "folder");
     cli.add_flag("--check-content", checkContent,
                  "Load every scene and template, report the first fault");
+    // The level sweep: many autoplayed runs of each level, played by child processes of this
+    // executable, and what they came to.
+    bool sweepRequested = false;
+    app::SweepOptions sweep;
+    auto* sweepFlag = cli.add_flag(
+        "--sweep", sweepRequested,
+        "Play each level many times by itself (headless, several runs at once) over ramp "
+        "heights, dismounts and every vehicle, and print a table per level; --seed seeds it");
+    cli.add_option("--levels", sweep.levels, "Sweep these levels, as 0,3,5-7 (default: all)")
+        ->needs(sweepFlag)
+        ->check([](const std::string& value) {
+            return app::ParseLevelList(value) ? std::string()
+                                              : "expected level numbers and ranges, as 0,3,5-7";
+        });
+    cli.add_option("--runs", sweep.runs, "Runs per level of the sweep (default 200)")
+        ->needs(sweepFlag)
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--jobs", sweep.jobs,
+                   "Runs of the sweep played at once (default: the cores, at most 8)")
+        ->needs(sweepFlag)
+        ->check(CLI::Range(1, 256));
+    cli.add_option("--timeout", sweep.timeout,
+                   "Seconds of real time before a sweep's run is killed as hung (default 120)")
+        ->needs(sweepFlag)
+        ->check(app::FiniteNumber() & CLI::PositiveNumber);
     const app::SceneOptions sceneOptions(cli);
     // Kept to be named with the closest options below, rather than CLI11's plain refusal.
     cli.allow_extras();
@@ -88,6 +115,10 @@ int main(int argc, char** argv) {
     // Left empty, the player's own data folder would be used in its place.
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         return cli.exit(CLI::ValidationError("--data-dir", "the folder name is empty"));
+    }
+    if (sweepRequested) {
+        sweep.seed = options.seed;
+        return app::RunSweep(sweep);
     }
     sceneOptions.Publish();
 

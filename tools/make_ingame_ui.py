@@ -31,6 +31,7 @@ SHADE = [0, 0, 0, 0.5]
 LEVEL_NAMES = ["First blood", "Boxes", "Basketball", "Pyramid", "Stickman wall", "Football",
                "Kamikaze", "Darts", "Rings", "Puppets", "Burning Rings", "Burn!", "Slam dunk",
                "Bowling", "Yacht", "Knockdown", "Cage", "Evilface", "Maze", "Crash"]
+LEVEL_SPACING = 150
 LEVEL_PRICES = [0, 300, 600, 1000, 1500, 2000, 2500, 3000, 4000, 5000, 6000, 7000, 8000, 9000,
                 10000, 12000, 14000, 16000, 18000, 20000]
 
@@ -130,7 +131,9 @@ def slider(name, pos, id, message):
 
 
 def level_button(i):
-    return el("Level " + str(i), rect((0, 0.5), (75 + 150 * i, 0), (136, 136)), [
+    # Centred on the panel's left edge plus its place on the strip: the panel at anchored x 0
+    # centres the first level (the snap counts on it).
+    return el("Level " + str(i), rect((0, 0.5), (LEVEL_SPACING * i, 0), (136, 136)), [
         image("Button", SKY, sliced=True), {"type": "Button"},
         {"type": "Animator", "controller": "Animations/UI/LevelButton"},
         {"type": "ScrollButton", "levelID": i, "levelPrice": LEVEL_PRICES[i],
@@ -195,11 +198,26 @@ def level_strip():
     return el("Level Strip", rect((0, 0), (0, 105), (-80, 150), anchor_max=(1, 0)), [
         image("Button", [0.11, 0.2, 0.34, 0.6], sliced=True),
         {"type": "ScrollRect", "content": "#levelContent", "viewport": "#levelViewport",
-         "horizontal": True, "vertical": False, "movementType": "elastic"}], [
+         "horizontal": True, "vertical": False, "movementType": "unrestricted"},
+        level_strip_snap()], [
         el("Viewport", stretch((8, 0)), [{"type": "RectMask2D"}], [
-            el("Content", rect((0, 0.5), (0, 0), (150 * len(LEVEL_NAMES), 150), pivot=(0, 0.5)),
+            level_strip_centre(),
+            el("Content", rect((0.5, 0.5), (0, 0), (LEVEL_SPACING * len(LEVEL_NAMES), 150),
+                               pivot=(0, 0.5)),
                [], [level_button(i) for i in range(len(LEVEL_NAMES))], id="levelContent")],
            id="levelViewport")], id="levelStrip", active=False)
+
+
+def level_strip_snap():
+    """The strip opens on the level last chosen and, let go, settles with the nearest level in
+    the middle, grown a little; the snap itself keeps the panel inside the strip's ends."""
+    return {"type": "ScrollSanp", "ScrollPanel": "#levelContent", "_center": "#levelCentre",
+            "_RectPanel": "#levelStrip",
+            "_Bttn": ["#level%d" % i for i in range(len(LEVEL_NAMES))]}
+
+
+def level_strip_centre():
+    return el("Centre", rect((0.5, 0.5), (0, 0), (4, 4)), [], id="levelCentre")
 
 
 def preplay():

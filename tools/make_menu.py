@@ -119,7 +119,8 @@ def menu_page():
         ui.el("Title", ui.rect((0.5, 1), (0, -175), (1100, 120)), [dict(
             ui.text("Stickman Wreckway", 88, ui.NAVY), font="Fonts/Default")]),
         money_panel("menuMoney", (0, 1), (200, -70)),
-        menu_button("Play", ui.rect((0.5, 0), (0, 150), (380, 130)), ui.RED, "ShowLevels", [
+        # Above the barrier, not over it: the menu's own crash is the show beneath the button.
+        menu_button("Play", ui.rect((0.5, 0.5), (0, 40), (380, 130)), ui.RED, "ShowLevels", [
             ui.icon("Play", ui.rect((0, 0.5), (80, 0), (80, 80)), ui.CREAM),
             ui.label("Caption", "PLAY", 60, ui.CREAM, ui.rect(pos=(30, 0), size=(260, 100)))],
             id="play"),

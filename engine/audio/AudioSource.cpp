@@ -64,7 +64,7 @@ bool AudioSource::CanStart() {
 
 void AudioSource::Advance() {
     const double now = Now();
-    const double step = std::max(now - lastTime, 0.0) * Rate();
+    const double step = paused ? 0.0 : std::max(now - lastTime, 0.0) * Rate();
     lastTime = now;
     if (main) {
         main->position += step;
@@ -91,8 +91,33 @@ void AudioSource::Release(Playing& p) {
     p.voice = 0;
 }
 
+void AudioSource::Pause() {
+    if (paused) return;
+    Advance();
+    paused = true;
+    if (main) Release(*main);
+    for (Playing& p : oneShots)
+        Release(p);
+}
+
+void AudioSource::UnPause() {
+    if (!paused) return;
+    Advance();
+    paused = false;
+    AudioBackend* device = Device();
+    if (device == nullptr) return;
+    auto resume = [&](Playing& p, bool looping) {
+        p.sent = SettingsFor(p, looping);
+        p.voice = device->Start(p.clip, p.sent, static_cast<float>(p.position));
+    };
+    if (main) resume(*main, loop);
+    for (Playing& p : oneShots)
+        resume(p, false);
+}
+
 void AudioSource::Play() {
     if (!clip || !CanStart()) return;
+    UnPause();
     Advance();
     if (main) Release(*main);
     main = Playing{clip};
@@ -103,6 +128,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !CanStart()) return;
+    UnPause();
     Advance();
     Playing p{std::move(oneShot)};
     p.volumeScale = std::isfinite(volumeScale) ? volumeScale : 0.0f;
@@ -112,6 +138,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 }
 
 void AudioSource::Stop() {
+    paused = false;
     if (main) Release(*main);
     main.reset();
     for (Playing& p : oneShots)
@@ -120,7 +147,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-    const double extra = std::max(Now() - lastTime, 0.0) * Rate();
+    const double extra = paused ? 0.0 : std::max(Now() - lastTime, 0.0) * Rate();
     if (main && !Ended(*main, loop, extra)) return true;
     return std::any_of(oneShots.begin(), oneShots.end(),
                        [&](const Playing& p) { return !Ended(p, false, extra); });
@@ -129,7 +156,7 @@ bool AudioSource::IsPlaying() const {
 float AudioSource::Time() const {
     if (!main) return 0.0f;
     const double length = main->clip->Length();
-    double t = main->position + std::max(Now() - lastTime, 0.0) * Rate();
+    double t = main->position + (paused ? 0.0 : std::max(Now() - lastTime, 0.0) * Rate());
     if (loop && length > 0.0) t = std::fmod(t, length);
     if (t >= length) return 0.0f;
     return static_cast<float>(t);

@@ -44,6 +44,11 @@ public:
     // may overlap. Stop ends them too.
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
     void Stop();
+    // Holds what plays where it is, silent on the device, until UnPause carries it on from there.
+    // Play and PlayOneShot carry on the held sounds too. A paused source is still playing.
+    void Pause();
+    void UnPause();
+    bool IsPaused() const { return paused; }
     // True while `clip` or a one-shot is still playing.
     bool IsPlaying() const;
     // Seconds into `clip` (0 when it does not play).
@@ -74,6 +79,7 @@ private:
     std::vector<Playing> oneShots;
     double lastTime = 0.0;
     bool warnedInactive = false;
+    bool paused = false;
 };
 
 }  // namespace engine

@@ -159,10 +159,22 @@ void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0.0f)) return;
     // Age and move what is alive.
     const Vector2 fall(0.0f, -gravity * gravityModifier);
+    const bool collides = surface && worldSpace;
     for (Particle& p : particles) {
         p.age += dt;
+        if (p.settled) continue;
         p.velocity += fall * dt;
-        p.position += p.velocity * dt;
+        const Vector2 next = p.position + p.velocity * dt;
+        if (collides) {
+            if (const std::optional<Vector2> stop = surface(p.position, next)) {
+                p.position = *stop;
+                p.velocity = Vector2(0.0f);
+                p.angularVelocity = 0.0f;
+                p.settled = true;
+                continue;
+            }
+        }
+        p.position = next;
         p.rotation += p.angularVelocity * dt;
     }
     std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });

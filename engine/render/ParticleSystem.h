@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Drawable.h"
@@ -79,6 +81,10 @@ public:
     int maxParticles = 1000;
     std::shared_ptr<Sprite> sprite;  // null: a soft round dot
     std::uint32_t randomSeed = 0;    // 0: a seed of its own, the same in every run
+    // Where a particle's step from `from` to `to` (world space) meets a surface, if it does; a
+    // particle that meets one stops there and stays, settled, until it dies. Unset, particles
+    // fly through everything. Used in world simulation space only.
+    std::function<std::optional<Vector2>(Vector2 from, Vector2 to)> surface;
 
     struct Particle {
         Vector2 position{0.0f};
@@ -89,6 +95,7 @@ public:
         float rotation = 0.0f;
         float angularVelocity = 0.0f;
         Color color;
+        bool settled = false;
     };
 
     void Play();

@@ -91,13 +91,21 @@ SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, Soun
     auto clip = sounds.find(name);
     if (clip == sounds.end() || !soundInstnaceTemplate) return nullptr;
     const float now = engine::Time::GameTime();
-    if (!(now > soundsPlayDelays[name] + timeDelay)) return nullptr;
+    const long frame = engine::Time::FrameCount();
+    // Behind the pause panel the game clock stands still; there "once a frame" is counted in
+    // frames, so the panel's own clicks still sound.
+    const bool newFrameOnHeldClock = timeDelay <= 0.0f && engine::Time::GameClockHeld() &&
+                                     now >= soundsPlayDelays[name] &&
+                                     soundsPlayFrames[name] != frame;
+    if (!(now > soundsPlayDelays[name] + timeDelay) && !newFrameOnHeldClock) return nullptr;
 
     SoundPlayerInstance* player = TakePlayer();
     if (player == nullptr) return nullptr;
     if (player->audioSource) player->audioSource->mute = false;
+    player->soundName = name;
     player->PlaySoundOnce(clip->second, s);
     soundsPlayDelays[name] = now;
+    soundsPlayFrames[name] = frame;
     return player;
 }
 
@@ -110,6 +118,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundLoop(const std::string& name, Soun
     if (player == nullptr) return nullptr;
     // A recycled player may have been muted with the rest of a scene's sources.
     if (player->audioSource) player->audioSource->mute = false;
+    player->soundName = name;
     player->PlaySoundLoop(clip->second, s);
     return player;
 }
@@ -118,6 +127,27 @@ SoundPlayerInstance* EffectsManager::TakePlayer() {
     ScenePoolManager* pool = ScenePoolManager::instance();
     if (pool == nullptr || !soundInstnaceTemplate) return nullptr;
     return pool->PopOrCreate(*soundInstnaceTemplate);
+}
+
+void EffectsManager::PauseSounds(bool pause) {
+    if (!pause) {
+        for (const auto& source : pausedSources) {
+            if (source) source->UnPause();
+        }
+        pausedSources.clear();
+        return;
+    }
+    for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+        if (source->IsPaused()) continue;
+        const auto* player = source->GetGameObject().GetComponent<SoundPlayerInstance>();
+        if (player != nullptr && player == musicPlayer.Get()) continue;
+        if (player != nullptr && (player->soundName == "click" || player->soundName == "no-money" ||
+                                  player->soundName == "purchase")) {
+            continue;
+        }
+        source->Pause();
+        pausedSources.emplace_back(source);
+    }
 }
 
 void EffectsManager::PlayMusic() {

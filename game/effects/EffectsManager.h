@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -66,6 +67,9 @@ public:
     SoundPlayerInstance* PlaySoundLoop(const std::string& name, SoundPlaySettings s,
                                        float timeDelay);
     void PlayMusic();
+    // Holds every sound of the scene where it is (the pause panel), but the interface's own
+    // sounds and the music; false carries on what was held.
+    void PauseSounds(bool pause);
 
     std::string GetPlayerRandomScreamSoundName();
     std::string GetPlayerRandomImpactSoundName();
@@ -78,6 +82,10 @@ public:
                                                    TargetRelativeOffset offsetType);
 
 private:
+    std::vector<engine::Ref<engine::AudioSource>> pausedSources;
+    // The frame each sound last played in.
+    std::map<std::string, long> soundsPlayFrames;
+
     template <class T>
     void AddParticleEffect(const std::string& templateName, float summonDelay) {
         particleEffects.insert_or_assign(std::type_index(typeid(T)),

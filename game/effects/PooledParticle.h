@@ -31,8 +31,12 @@ private:
     engine::MinMax originalSpeed;
 };
 
-// Blood from a hard limb impact.
-class BloodParticle : public PooledParticle {};
+// Blood from a hard limb impact. Its drops come to rest on the ground they fall on (any collider
+// that does not move by itself), never through it.
+class BloodParticle : public PooledParticle {
+public:
+    void Awake() override;
+};
 // Dust where a limb scrapes the ground, and the splash of entering water.
 class DustParticle : public PooledParticle {};
 // Gears flung from a wheel that tears off.

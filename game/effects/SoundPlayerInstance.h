@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -25,6 +26,8 @@ struct SoundPlaySettings {
 class SoundPlayerInstance : public ScenePoolObject {
 public:
     engine::Ref<engine::AudioSource> audioSource;
+    // The name of the sound it was last asked to play.
+    std::string soundName;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 

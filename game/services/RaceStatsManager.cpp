@@ -28,7 +28,11 @@ void RaceStatsManager::Initialize(bool isInMenu) {
 }
 
 void RaceStatsManager::GetMoneyModifer() {
-    const int level = engine::SceneManager::GetActiveScene().BuildIndex() - 1;
+    const int buildIndex = engine::SceneManager::GetActiveScene().BuildIndex();
+    // A scene started by name outside the build list (a prop scene, a test bench) is no level:
+    // it pays with the standard modifier, and nothing is wrong with that.
+    if (buildIndex < 0) return;
+    const int level = buildIndex - 1;
     if (level < 0 || level >= static_cast<int>(LevelMoneyModifiers.size())) {
         engine::Log::Errorf("No money modifier for level {}: the run pays with modifier {}", level,
                             levelMoneyModifier);

@@ -12,6 +12,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/ActionScheduler.h"
 #include "game/core/URIOpener.h"
+#include "game/effects/EffectsManager.h"
 #include "game/effects/IInterfaceSounds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Economy.h"
@@ -155,7 +156,11 @@ void InGameCanvas::Awake() {
 void InGameCanvas::OnDestroy() {
     IInGameInterface::Unregister(this);
     // Leaving a paused level (restart, main menu) lets the game clock go for the next scene.
-    if (paused) engine::Time::HoldGameClock(false);
+    if (paused) {
+        engine::Time::HoldGameClock(false);
+        if (EffectsManager* effects = EffectsManager::InstanceIfExist())
+            effects->PauseSounds(false);
+    }
 }
 
 void InGameCanvas::Start() {
@@ -390,6 +395,8 @@ void InGameCanvas::PauseButtonClick() {
     // Behind the panel the run stands still: physics, routines and slow motion wait for Continue.
     paused = true;
     engine::Time::HoldGameClock(true);
+    // Its sounds wait with it; the panel's own clicks still sound.
+    if (EffectsManager* effects = EffectsManager::InstanceIfExist()) effects->PauseSounds(true);
 }
 
 void InGameCanvas::ContinueMenuClick() {
@@ -398,6 +405,7 @@ void InGameCanvas::ContinueMenuClick() {
     if (engine::GameObject* group = PausedGroup()) FadeAlpha(true, group);
     paused = false;
     engine::Time::HoldGameClock(false);
+    if (EffectsManager* effects = EffectsManager::InstanceIfExist()) effects->PauseSounds(false);
 }
 
 void InGameCanvas::BackKey() {
@@ -492,36 +500,16 @@ void InGameCanvas::UpdateLevelButtons() {
     LevelButtons::Refresh(levelsButtons);
 }
 
-void InGameCanvas::LevelButtonClick(ScrollButton& button) {
-    engine::Ref<InGameCanvas> self(this);
-    engine::Ref<ScrollButton> target(&button);
-    LevelButtons::Click(
-        button,
-        [self, target] {
-            if (self && target) self->PurchaseLevel(target);
-        },
-        [this](int levelID) { LoadLevel(levelID); });
-    SetRewaredCoinText();
+void InGameCanvas::WritePurchase(const ScrollButton& button) {
+    engine::Preferences::SetInt(PrefKeys::levelSelected, button.levelID);
+    engine::Preferences::SetInt(PrefKeys::rewardedMoney,
+                                LevelButtons::RewardedMoneyFor(button.levelPrice));
 }
 
-void InGameCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
-    // The button's state, from the last refresh, is the check: "Yes" is only offered when the
-    // balance covered the price then. A second "Yes" while the dialog fades out must not charge
-    // the level twice.
-    if (button->state() == ScrollLevelButtonState::unlocked) return;
-    // The level is written before the charge, whose save lands both at once: no moment on disk
-    // has the money gone and the level still locked.
-    engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);
-    engine::Preferences::SetInt(PrefKeys::levelSelected, button->levelID);
-    engine::Preferences::SetInt(PrefKeys::rewardedMoney,
-                                LevelButtons::RewardedMoneyFor(button->levelPrice));
-    Economy::instance()->AddMoney(-std::int64_t{button->levelPrice});
-    PlayPurchaseSound();
-    button->state(ScrollLevelButtonState::unlocked);
+void InGameCanvas::AfterPurchase() {
     UpdateLevelButtons();
     ShowMoneyText();
     SetRewaredCoinText();
-    LoadLevel(button->levelID);
 }
 
 void InGameCanvas::LoadLevel(int levelID) {

@@ -106,8 +106,7 @@ public:
 
     // Level strip.
     void UpdateLevelButtons();
-    void LevelButtonClick(ScrollButton& button) override;
-    void LoadLevel(int levelID);
+    void LoadLevel(int levelID) override;
 
     // Bound to controls.
     void SwitchToMapEditMode();
@@ -134,12 +133,18 @@ public:
     void btnX2ToDie_Click();
     void IsGetRewared(bool rewarded);
 
+protected:
+    engine::Behaviour& LevelScreen() override { return *this; }
+    // Bought inside a level, the level is also the one chosen, and its coins offer is set.
+    void WritePurchase(const ScrollButton& button) override;
+    void AfterPurchase() override;
+    void AfterLevelButtonClick() override { SetRewaredCoinText(); }
+
 private:
     void StartOfPlay();
     void CheckRateMe();
     // The group the pause menu covers for the level's state: pre-play, play, or none.
     engine::GameObject* PausedGroup() const;
-    void PurchaseLevel(engine::Ref<ScrollButton> button);
     static void ReloadActiveScene();
 
     bool directionSelected = false;

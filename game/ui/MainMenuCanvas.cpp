@@ -54,7 +54,7 @@ void MainMenuCanvas::Describe(engine::FieldBuilder<engine::Component>& f) {
         .Field("fadeExceptions", &C::fadeExceptions)
         .Field("socialPageHost", &C::socialPageHost)
         .Field("socialPageFallback", &C::socialPageFallback)
-        .Field("menuMotorTorque", &C::menuMotorTorque)
+        .Field("menuMotorTorqueScale", &C::menuMotorTorqueScale)
         .Message("SwitchSound", &C::SwitchSound)
         .Message("OpenOptions", &C::OpenOptions)
         .Message("ShowOptions", &C::ShowOptions)
@@ -112,8 +112,17 @@ void MainMenuCanvas::Update() {
         enemy->VehicleInput(input);
     }
     for (VehicleController* vehicle : engine::FindObjectsOfType<VehicleController>()) {
-        vehicle->maxMotorTorque = menuMotorTorque;
+        vehicle->maxMotorTorque = OwnTorque(*vehicle) * menuMotorTorqueScale;
     }
+}
+
+float MainMenuCanvas::OwnTorque(VehicleController& vehicle) {
+    std::erase_if(ownTorques, [](const VehicleTorque& v) { return !v.vehicle; });
+    for (const VehicleTorque& v : ownTorques) {
+        if (v.vehicle.Get() == &vehicle) return v.torque;
+    }
+    ownTorques.push_back({engine::Ref<VehicleController>(&vehicle), vehicle.maxMotorTorque});
+    return vehicle.maxMotorTorque;
 }
 
 void MainMenuCanvas::LateUpdate() {
@@ -232,29 +241,9 @@ void MainMenuCanvas::UpdateLevelButtons() {
     LevelButtons::Refresh(levelsButtons);
 }
 
-void MainMenuCanvas::LevelButtonClick(ScrollButton& button) {
-    engine::Ref<MainMenuCanvas> self(this);
-    engine::Ref<ScrollButton> target(&button);
-    LevelButtons::Click(
-        button,
-        [self, target] {
-            if (self && target) self->PurchaseLevel(target);
-        },
-        [this](int levelID) { LoadLevel(levelID); });
-}
-
-void MainMenuCanvas::PurchaseLevel(engine::Ref<ScrollButton> button) {
-    // A second "Yes" while the dialog fades out must not charge the level twice.
-    if (button->state() == ScrollLevelButtonState::unlocked) return;
-    // The level is written before the charge, whose save lands both at once.
-    engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button->levelID), 1);
-    Economy::instance()->AddMoney(-std::int64_t{button->levelPrice});
-    PlayPurchaseSound();
-    button->state(ScrollLevelButtonState::unlocked);
-    engine::Preferences::Save();
+void MainMenuCanvas::AfterPurchase() {
     UpdateLevelButtons();
     UpdateLevelMoneyText();
-    LoadLevel(button->levelID);
 }
 
 void MainMenuCanvas::LoadLevel(int levelID) {

@@ -46,8 +46,10 @@ public:
     // Where the social-page address is fetched from; empty: straight to the fallback address.
     std::string socialPageHost;
     std::string socialPageFallback = "https://www.facebook.com/";
-    // The motor torque both background vehicles drive with.
-    float menuMotorTorque = 25000.0f;
+    // Full motor under the menu: each background vehicle drives with its own motor torque times
+    // this. Far above a vehicle's own torque its driven wheel spins free and the vehicle goes over
+    // backwards before it meets the barrier, and the menu's crash never comes.
+    float menuMotorTorqueScale = 1.0f;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
@@ -76,17 +78,27 @@ public:
     void OpenFaceBookButton();
     void SetCheatMoney();
     void UpdateLevelButtons();
-    void LevelButtonClick(ScrollButton& button) override;
-    void LoadLevel(int levelID);
+    void LoadLevel(int levelID) override;
 
     // The social page's address: what the host answered when it answered with an address the
     // game may open, else the fallback.
     static std::string SocialPageAddress(bool downloaded, const std::string& answer,
                                          const std::string& fallback);
 
+protected:
+    engine::Behaviour& LevelScreen() override { return *this; }
+    void AfterPurchase() override;
+
 private:
-    void PurchaseLevel(engine::Ref<ScrollButton> button);
     static void MuteEverySource(bool mute);
+    // The torque the vehicle came with from its content.
+    float OwnTorque(VehicleController& vehicle);
+
+    struct VehicleTorque {
+        engine::Ref<VehicleController> vehicle;
+        float torque = 0.0f;
+    };
+    std::vector<VehicleTorque> ownTorques;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/ScrollButton.h"
 
+#include <cstdint>
+
 #include "engine/content/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -106,14 +108,16 @@ bool HasScene(int levelID) {
     return false;
 }
 
-void Click(ScrollButton& button, std::function<void()> confirmPurchase,
-           const std::function<void(int)>& loadLevel) {
+}  // namespace LevelButtons
+
+void ILevelButtonHost::LevelButtonClick(ScrollButton& button) {
     PlayClickSound();
     // A level whose scene is not built yet neither sells nor starts; the player is told so.
-    if (!HasScene(button.levelID)) {
+    if (!LevelButtons::HasScene(button.levelID)) {
         if (DialogWindow* dialog = DialogWindow::instance.Get()) {
             dialog->ShowWindow("Coming soon!", {{"OK", dialog->defaultYesColor, [] {}}});
         }
+        AfterLevelButtonClick();
         return;
     }
     switch (button.state()) {
@@ -122,24 +126,45 @@ void Click(ScrollButton& button, std::function<void()> confirmPurchase,
             break;
         case ScrollLevelButtonState::locked_can_purchase:
             if (DialogWindow* dialog = DialogWindow::instance.Get()) {
-                dialog->ShowWindow("Buy?",
-                                   {{"Yes", dialog->defaultYesColor, std::move(confirmPurchase)},
-                                    {"No", dialog->defaultNoColor, [] {}}});
+                engine::Ref<engine::Behaviour> screen(&LevelScreen());
+                engine::Ref<ScrollButton> target(&button);
+                auto confirm = [this, screen, target] {
+                    if (screen && target) PurchaseLevel(*target);
+                };
+                dialog->ShowWindow("Buy?", {{"Yes", dialog->defaultYesColor, confirm},
+                                            {"No", dialog->defaultNoColor, [] {}}});
             } else {
                 engine::Log::Error("No dialog window to ask \"Buy?\" in");
             }
             break;
         case ScrollLevelButtonState::unlocked:
             engine::Preferences::SetInt(PrefKeys::rewardedMoney,
-                                        RewardedMoneyFor(button.levelPrice));
+                                        LevelButtons::RewardedMoneyFor(button.levelPrice));
             engine::Preferences::SetInt(PrefKeys::levelSelected, button.levelID);
             engine::Preferences::Save();
-            loadLevel(button.levelID);
-            break;
+            AfterLevelButtonClick();
+            LoadLevel(button.levelID);
+            return;
     }
+    AfterLevelButtonClick();
 }
 
-}  // namespace LevelButtons
+void ILevelButtonHost::PurchaseLevel(ScrollButton& button) {
+    // The button's state, from the last refresh, is the check: "Yes" is only offered when the
+    // balance covered the price then. A second "Yes" while the dialog fades out must not charge
+    // the level twice.
+    if (button.state() == ScrollLevelButtonState::unlocked) return;
+    // The level is written before the charge, whose save lands both at once: no moment on disk
+    // has the money gone and the level still locked.
+    engine::Preferences::SetInt(PrefKeys::LevelProgressKey(button.levelID), 1);
+    WritePurchase(button);
+    Economy::instance()->AddMoney(-std::int64_t{button.levelPrice});
+    PlayPurchaseSound();
+    button.state(ScrollLevelButtonState::unlocked);
+    engine::Preferences::Save();
+    AfterPurchase();
+    LoadLevel(button.levelID);
+}
 
 }  // namespace game
 

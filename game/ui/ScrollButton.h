@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +24,28 @@ enum class ScrollLevelButtonState : std::int32_t {
 class ScrollButton;
 
 // A screen that owns level buttons and handles their clicks (the main menu's level page, the
-// in-game interface's end-of-run strip).
+// in-game interface's end-of-run strip). Both run the same rules; they differ only in what a
+// confirmed purchase writes beside the level and what they refresh afterwards.
 class ILevelButtonHost {
 public:
     virtual ~ILevelButtonHost() = default;
-    virtual void LevelButtonClick(ScrollButton& button) = 0;
+    // A locked level only sounds "no-money", an affordable one asks "Buy?" and, on "Yes", is
+    // charged once, saved as bought and started; an open one is saved as chosen and started.
+    void LevelButtonClick(ScrollButton& button);
+    virtual void LoadLevel(int levelID) = 0;
+
+protected:
+    // The behaviour that is this screen: a "Yes" that comes after it is gone does nothing.
+    virtual engine::Behaviour& LevelScreen() = 0;
+    // What the screen saves beside the bought level, with the charge's save.
+    virtual void WritePurchase(const ScrollButton&) {}
+    // The screen's refresh after a purchase, before the level starts.
+    virtual void AfterPurchase() = 0;
+    // After every click, whatever it did.
+    virtual void AfterLevelButtonClick() {}
+
+private:
+    void PurchaseLevel(ScrollButton& button);
 };
 
 // One level's button: its lock overlay and price, refreshed whenever its state is set. Level N is
@@ -88,10 +104,6 @@ inline int RewardedMoneyFor(int levelPrice) {
     const int quarter = levelPrice / 4;
     return quarter > 0 ? quarter : PrefKeys::rewardedMoneyDefault;
 }
-// The click rules: a locked level only sounds "no-money", an affordable one asks "Buy?" and runs
-// confirmPurchase on "Yes", an open one saves the level as chosen and starts it.
-void Click(ScrollButton& button, std::function<void()> confirmPurchase,
-           const std::function<void(int)>& loadLevel);
 }  // namespace LevelButtons
 
 }  // namespace game

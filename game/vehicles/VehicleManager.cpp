@@ -1,5 +1,7 @@
 #include "game/vehicles/VehicleManager.h"
 
+#include <algorithm>
+
 #include "engine/content/ClassRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
@@ -83,12 +85,39 @@ void VehicleManager::SpawnNewVehicleComposition() {
         engine::Log::Error("Vehicle manager: the catalogue is empty");
         return;
     }
-    int next = currentVehicleCompositionID + 1;
-    if (next < 0 || next >= static_cast<int>(presets.size())) next = 0;
+    // The button steps through the vehicles the player owns only: one not bought is never ridden.
+    const int count = static_cast<int>(presets.size());
+    const int current = std::clamp(currentVehicleCompositionID, 0, count - 1);
+    int next = current;
+    for (int step = 1; step <= count; ++step) {
+        const int candidate = (current + step) % count;
+        if (Owned(candidate)) {
+            next = candidate;
+            break;
+        }
+    }
+    if (next != current) {
+        // The shop shows the vehicle in use as such, the one before as merely owned.
+        const auto key = [this](int id) {
+            return PrefKeys::VehiclePurchaseKey(presets[static_cast<size_t>(id)].vehicleName);
+        };
+        if (engine::Preferences::GetInt(key(current), PrefKeys::purchaseStateDefault) == 2) {
+            engine::Preferences::SetInt(key(current), 1);
+        }
+        engine::Preferences::SetInt(key(next), 2);
+    }
     currentVehicleCompositionID = next;
     engine::Preferences::SetInt(PrefKeys::compositionId, next);
     engine::Preferences::Save();
     SpawnCurrentVehicleComposition(next, false);
+}
+
+bool VehicleManager::Owned(int vehicleID) const {
+    // The first vehicle is the player's from the start.
+    if (vehicleID == 0) return true;
+    const std::string key =
+        PrefKeys::VehiclePurchaseKey(presets[static_cast<size_t>(vehicleID)].vehicleName);
+    return engine::Preferences::GetInt(key, PrefKeys::purchaseStateDefault) > 0;
 }
 
 void VehicleManager::DeleteCurrentVehicleComposition() {

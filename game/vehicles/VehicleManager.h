@@ -73,6 +73,7 @@ public:
                                  bool previewMode);
     void SpawnCurrentVehicleComposition(const std::string& vehicleName, bool previewMode);
     void SpawnCurrentVehicleComposition(int vehicleID, bool previewMode);
+    // The next vehicle the player owns after the one in use, wrapping past the last.
     void SpawnNewVehicleComposition();
     void DeleteCurrentVehicleComposition();
     const VehiclePreset* GetPreset(std::string_view vehicleName) const;
@@ -83,6 +84,7 @@ public:
     void ClearPlayerRiderJoints();
 
 private:
+    bool Owned(int vehicleID) const;
     engine::Vector3 VehicleSpawnPosition() const;
     VehicleRider* CreateRider() const;
 };

@@ -150,6 +150,29 @@ TEST_F(AudioSourceTest, PauseHoldsTheSoundAndItsClock) {
     EXPECT_NEAR(PlayedFor(), 0.25f - frame, frame + 1e-4f);
 }
 
+// One source paused while the game runs on: its voices leave the device and come back where
+// they were held, the clip and a one-shot alike.
+TEST_F(AudioSourceTest, APausedSourceIsSilentAndCarriesOnWhereItWasHeld) {
+    source->Play();
+    source->PlayOneShot(beep);
+    for (int i = 0; i < 6; ++i)
+        engine.Frame(frame);
+    source->Pause();
+    EXPECT_TRUE(source->IsPaused());
+    EXPECT_EQ(device->VoiceCount(), 0);
+    const float held = source->Time();
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(frame);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Time(), held);
+    EXPECT_EQ(device->VoiceCount(), 0) << "nothing reached the device while paused";
+    source->UnPause();
+    EXPECT_FALSE(source->IsPaused());
+    EXPECT_EQ(device->VoiceCount(), 2);
+    EXPECT_NEAR(PlayedFor(), 0.25f - held, frame + 1e-4f);
+    EXPECT_EQ(device->VoiceCount(), 0);
+}
+
 TEST_F(AudioSourceTest, InactiveSourcesStopAndDoNotStart) {
     source->loop = true;
     source->Play();

@@ -17,6 +17,7 @@ namespace {
 // The real launch path, with a stand-in for the desktop's xdg-open (this machine has no desktop)
 // that writes down the arguments it was given.
 TEST(OpenUrl, StartsTheOpenerWithTheAddressAsItsOnlyArgument) {
+    SetUrlOpener(nullptr);  // the real launch path, which every other test is kept from
     testing::TempDataFolder dir;
     const std::string out = dir.path + "/args.txt";
     {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/effects/EffectsTestKit.h"
 #include "game/effects/ExplosionParticle.h"
@@ -89,6 +92,36 @@ TEST_F(EffectsParticleTest, APlacedParticlePlaysAndReturnsToThePoolAfterItsDelay
     EXPECT_TRUE(again->GetGameObject().ActiveSelf());
     RunSeconds(0.2f);
     EXPECT_FALSE(again->GetGameObject().ActiveSelf());
+}
+
+// Blood from a limb just above the ground: its drops come to rest on the ground, never below
+// it, while a moving body in their way (a limb, a vehicle) does not stop them.
+TEST_F(EffectsParticleTest, BloodDropsSettleOnTheGroundInsteadOfFallingThroughIt) {
+    StartLevel();
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->GetTransform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 4};
+    engine::GameObject* limb = engine::GameObject::Create("Limb");
+    limb->GetTransform().SetPosition({0, 0.6f, 0});
+    limb->AddComponent<engine::BoxCollider>()->size = {0.2f, 0.2f, 4};
+    limb->AddComponent<engine::Rigidbody>()->isKinematic = false;
+    BloodParticle* blood =
+        Effects().SummonParticle<BloodParticle>({0, 0.3f, 0}, engine::Euler(0.0f, 0.0f, 90.0f));
+    ASSERT_NE(blood, nullptr);
+    int settled = 0;
+    float lowest = 1.0f;
+    for (int frame = 0; frame < 50; ++frame) {
+        engine.Frame(1.0f / 60.0f);
+        for (const auto& p : blood->ps->Particles()) {
+            lowest = std::min(lowest, p.position.y);
+            if (p.settled) {
+                ++settled;
+                EXPECT_NEAR(p.position.y, 0.0f, 0.05f) << "on the ground's top";
+            }
+        }
+    }
+    EXPECT_GT(settled, 0);
+    EXPECT_GE(lowest, -0.01f) << "no drop went below the ground";
 }
 
 TEST_F(EffectsParticleTest, TheWarmUpLeavesTenDustParticlesReadyInThePool) {

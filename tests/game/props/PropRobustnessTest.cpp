@@ -41,10 +41,10 @@ TEST(PropRobustness, TheHeadOnSceneRunsByNameAndItsSecondVehicleWaitsForTheGas) 
         scenetest::RunWreckway("--headless --scene props-headon --frames 120");
     const nlohmann::json s = scenetest::LastLine(run.output);
     ASSERT_TRUE(s.is_object()) << run.output;
-    // The scene is no level of the build list: its race statistics find no money modifier and
-    // log that one error, so the run exits with 1.
-    EXPECT_EQ(s["errors"], 1);
-    EXPECT_EQ(run.exitCode, 1);
+    // The scene is no level of the build list: its race statistics pay with the standard
+    // modifier and have nothing to complain about.
+    EXPECT_EQ(s["errors"], 0);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(s["non_finite"], 0);
     EXPECT_EQ(s["second_vehicle_motor"], 0.0);
 }

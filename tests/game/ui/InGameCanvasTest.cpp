@@ -337,6 +337,9 @@ TEST_F(InGameCanvasTest, ClosingThePromptKeepsItAwayUntilTheNextLaunch) {
 }
 
 TEST_F(InGameCanvasTest, ThePromptButtonsWriteTheirKeyWithoutSaving) {
+    // Rating opens the store page: recorded here, never handed to a program.
+    int opened = 0;
+    engine::SetUrlOpener([&opened](const std::string&) { return ++opened, true; });
     struct Case {
         std::function<void()> click;
         std::string_view key;
@@ -353,6 +356,8 @@ TEST_F(InGameCanvasTest, ThePromptButtonsWriteTheirKeyWithoutSaving) {
         gametest::TempDataFolder::Relaunch();
         EXPECT_EQ(Preferences::GetInt(c.key), 1) << c.key;
     }
+    engine::SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, 2) << "the rating button, twice";
 }
 
 TEST_F(InGameCanvasTest, RatingOpensTheStorePageAndNeverAsksAgain) {

@@ -102,7 +102,8 @@ TEST_F(InGameScreensTest, ThePrePlayScreenAndTheResultsPanel) {
     ASSERT_TRUE(Capture());
     ExpectColour({345, 420}, cream, "the results panel");
     ExpectColour({100, 400}, teal, "the doubled-reward offer");
-    ExpectColour({648, 105}, {75, 112, 144}, "the level strip's shade over the sky");
+    // The strip opens with the first level in its middle: nothing stands left of it.
+    ExpectColour({300, 105}, {75, 112, 144}, "the level strip's shade over the sky");
     ExpectColour({1110, 260}, {143, 201, 230}, "the sky where the gas control was");
 
     // Phones from 4:3 to 21:9 show every control whole.

@@ -78,7 +78,8 @@ struct InGameFixture : GameFixture {
     }
     ~InGameFixture() override {
         game::IInGameLevel::Unregister(&level);
-        game::IInterfaceSounds::Unregister(&sounds);
+        // The effects manager's requests again, for the tests that follow in this process.
+        game::IInterfaceSounds::Register(previousSounds);
     }
     // The interface of the active scene (again after a scene load).
     void BuildInterface() {
@@ -124,6 +125,7 @@ struct InGameFixture : GameFixture {
 
     RecordingLevel level;
     RecordingSounds sounds;
+    game::IInterfaceSounds* previousSounds = game::IInterfaceSounds::Registered();
     game::AdsManager* ads = nullptr;
     game::InGameCanvas* canvas = nullptr;
     game::CanvasManager* manager = nullptr;

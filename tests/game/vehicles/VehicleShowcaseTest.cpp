@@ -12,7 +12,7 @@
 namespace vehicletest {
 namespace {
 
-// The catalogue side by side, every rider seated and every flame lit, drawn to a picture.
+// The whole catalogue side by side, every rider seated and every flame lit, drawn to a picture.
 TEST(VehicleShowcase, EveryVehicleCarriesItsRidersAndDrawsToAPicture) {
     gametest::GameSession session(gametest::GameSession::Start::headless);
     Engine& engine = session.engine;
@@ -21,9 +21,10 @@ TEST(VehicleShowcase, EveryVehicleCarriesItsRidersAndDrawsToAPicture) {
     ASSERT_NE(riderTemplate, nullptr);
 
     std::vector<VehicleController*> vehicles = FindObjectsOfType<VehicleController>();
-    ASSERT_EQ(vehicles.size(), 4u);
+    ASSERT_EQ(vehicles.size(), 6u) << "every vehicle of the catalogue";
     std::vector<game::VehicleRider*> riders;
     for (VehicleController* vehicle : vehicles) {
+        const size_t before = riders.size();
         vehicle->EnableNitro(true);
         vehicle->nitroUsed = true;
         const std::string& name = vehicle->GetGameObject().GetName();
@@ -37,8 +38,9 @@ TEST(VehicleShowcase, EveryVehicleCarriesItsRidersAndDrawsToAPicture) {
                 riders.push_back(rider);
             }
         }
+        EXPECT_GT(riders.size(), before) << vehicle->GetGameObject().GetName() << " has a rider";
     }
-    EXPECT_EQ(riders.size(), 5u) << "the cart carries two";
+    EXPECT_EQ(riders.size(), 7u) << "the cart carries two";
     for (int i = 0; i < 24; ++i) {
         for (VehicleController* vehicle : vehicles)
             vehicle->VehicleInput(game::VehicleInput{1.0f});

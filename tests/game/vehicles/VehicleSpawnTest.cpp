@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/platform/Preferences.h"
@@ -56,6 +59,15 @@ struct VehicleSpawnTest : VehicleWorld {
         VehicleManager* manager = go ? go->GetComponent<VehicleManager>() : nullptr;
         Steps(1);
         return manager;
+    }
+    // Marks the vehicles at these catalogue indices as bought.
+    static void Own(const VehicleManager& manager, std::initializer_list<int> ids) {
+        for (const int id : ids) {
+            if (id >= static_cast<int>(manager.presets.size())) continue;
+            Preferences::SetInt(game::PrefKeys::VehiclePurchaseKey(
+                                    manager.presets[static_cast<size_t>(id)].vehicleName),
+                                1);
+        }
     }
     // How many vehicles the catalogue holds.
     static int CatalogueSize() {
@@ -205,6 +217,7 @@ TEST_F(VehicleSpawnTest, AStoredIndexOutsideTheCatalogueFallsBackToTheFirstVehic
 TEST_F(VehicleSpawnTest, EverySpawnReplacesTheWholeCompositionAndTheVariantButtonWraps) {
     Save(2, 0);
     VehicleManager* manager = Manager();
+    Own(*manager, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     const auto first = Spawned(*manager);
     ASSERT_EQ(first.size(), 3u);
     std::vector<std::string> order, expected;
@@ -231,6 +244,30 @@ TEST_F(VehicleSpawnTest, EverySpawnReplacesTheWholeCompositionAndTheVariantButto
     EXPECT_EQ(manager->currentVehicle->GetGameObject().GetName(), "Bike");
     gametest::TempDataFolder::Relaunch();
     EXPECT_EQ(Preferences::GetInt(game::PrefKeys::compositionId, -1), 0) << "saved to the file";
+}
+
+// The variant button skips what the player has not bought, and marks the vehicle it picks as
+// the one in use.
+TEST_F(VehicleSpawnTest, TheVariantButtonStepsThroughOwnedVehiclesOnly) {
+    Save(0, 0);
+    VehicleManager* manager = Manager();
+    ASSERT_GE(CatalogueSize(), 5);
+    Own(*manager, {2, 4});
+    std::vector<int> visited;
+    for (int press = 0; press < 4; ++press) {
+        manager->SpawnNewVehicleComposition();
+        Steps(1);
+        visited.push_back(manager->currentVehicleCompositionID);
+    }
+    EXPECT_EQ(visited, (std::vector<int>{2, 4, 0, 2}));
+    EXPECT_EQ(Preferences::GetInt(game::PrefKeys::compositionId), 2);
+    const auto state = [manager](int id) {
+        return Preferences::GetInt(game::PrefKeys::VehiclePurchaseKey(
+            manager->presets[static_cast<size_t>(id)].vehicleName));
+    };
+    EXPECT_EQ(state(2), 2);
+    EXPECT_EQ(state(4), 1);
+    EXPECT_EQ(state(1), 0) << "a vehicle not bought stays not bought";
 }
 
 TEST_F(VehicleSpawnTest, APreviewLeavesTheCameraAlone) {
