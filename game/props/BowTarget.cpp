@@ -24,6 +24,15 @@ bool IsTorso(const std::string& limbName) {
     return limbName == "spine0" || limbName == "spine1" || limbName == "spine2";
 }
 
+// A limb caught by the board stops where it is: it is still before it turns kinematic, so it reads
+// as at rest (a kinematic body keeps the speed it last had, and a stuck rider whose pelvis kept its
+// flight speed would never come to rest and end the run).
+void Freeze(engine::Rigidbody& body) {
+    body.SetVelocity(engine::Vector3(0.0f));
+    body.SetAngularVelocity(engine::Vector3(0.0f));
+    body.SetKinematic(true);
+}
+
 }  // namespace
 
 void BowTargetScoreSpace::Describe(engine::FieldBuilder<BowTargetScoreSpace>& f) {
@@ -94,15 +103,22 @@ void BowTarget::ConnectLimb(const engine::Collision& collision, StickmanPhysicsL
         for (const auto& other : ragdoll->physicsLimbs) {
             if (!other) continue;
             const engine::Collider* collider = other->GetComponent<engine::Collider>();
-            if (collider == nullptr || collider->ClosestPoint(beyond).x - 0.5f <= centre.x)
-                continue;
-            if (engine::SpriteRenderer* sprite = other->spriteRenderer.Get())
-                sprite->sortingOrder -= 100;
-            if (engine::Rigidbody* body = other->rb.Get()) body->SetKinematic(true);
+            const bool beyondBoard =
+                collider != nullptr && collider->ClosestPoint(beyond).x - 0.5f > centre.x;
+            if (beyondBoard) {
+                if (engine::SpriteRenderer* sprite = other->spriteRenderer.Get())
+                    sprite->sortingOrder -= 100;
+            }
+            // The torso is the dart's shaft: it stays where it struck, all of it. A torso limb
+            // left free hangs from the stuck one pressed against the board by its joint, and
+            // never comes to rest, so the run would never end.
+            if (beyondBoard || IsTorso(other->GetLimbName())) {
+                if (engine::Rigidbody* body = other->rb.Get()) Freeze(*body);
+            }
         }
     }
     // The stickman hangs on the board like a dart.
-    if (engine::Rigidbody* body = limb.rb.Get()) body->SetKinematic(true);
+    if (engine::Rigidbody* body = limb.rb.Get()) Freeze(*body);
 
     IPropsCamera::Get().TempFollow(limb.GetTransform(),
                                    {5.0f, engine::Vector3(0.0f), 0.2f, 1.0f, 0.5f});

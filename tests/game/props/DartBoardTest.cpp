@@ -107,6 +107,22 @@ TEST(DartBoard, AHitMustBeFasterThanTheThresholdAndARagdollSticksOnce) {
     }
 }
 
+TEST(DartBoard, TheStuckTorsoStandsStillSoTheRiderComesToRest) {
+    DartScene scene;
+    ASSERT_TRUE(scene.Load()) << engine::SceneLoader::LastFault();
+    ASSERT_TRUE(scene.ThrowAt(-0.1f));
+    const engine::Vector3 struck = scene.Limb("spine0")->GetTransform().Position();
+    scene.RunSeconds(1.0f);
+    // The run ends once the pelvis rests: the whole torso hangs where it struck, without the
+    // speed it flew at.
+    for (const char* name : {"spine0", "spine1", "spine2"}) {
+        const engine::Rigidbody& body = *scene.Limb(name)->rb;
+        EXPECT_TRUE(body.isKinematic) << name;
+        EXPECT_EQ(glm::length(body.Velocity()), 0.0f) << name;
+    }
+    EXPECT_EQ(scene.Limb("spine0")->GetTransform().Position(), struck);
+}
+
 TEST(DartBoard, ASuccessfulHitSlowsTimeAndTheCameraClosesInOnTheLimb) {
     DartScene scene;
     ASSERT_TRUE(scene.Load()) << engine::SceneLoader::LastFault();
