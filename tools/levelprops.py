@@ -36,8 +36,9 @@ def block(name, centre, size, sprite="Sprites/Props/Wall", order=-20, friction=0
 
 
 def burnable_stickman(name, ident, x, flames=4):
-    """A stickman standing on the track that catches fire from a burning one touching it."""
-    return {"template": "Templates/Stickman/Stickman", "name": name, "id": ident,
+    """A stickman standing still on the track (the pyramid's stickman, frozen until the rider or
+    a prop touches it) that catches fire from a burning one touching it."""
+    return {"template": "Templates/Props/PyramidStickman", "name": name, "id": ident,
             "position": [x, 0, 0], "components": [
                 {"type": "FireSpreadable", "player": "#" + ident, "fireParticlesCount": flames,
                  "fireParticleTemplate": {"template": "Templates/Props/Fire"}}]}
@@ -56,14 +57,17 @@ def barrels(points, prefix="Barrel"):
 
 def floating_boat(name, x, surface, hull, sprite, mass=2.0):
     """A boat on a water surface: one rigid hull, held up by its buoyancy at a point above its
-    centre of mass so it rights itself, moving only in the plane of the level."""
+    centre of mass so it rights itself, moving only in the plane of the level, drawn over the
+    water."""
     width, height = hull
     return {"name": name, "layer": PROPS_LAYER, "position": [x, surface, 0], "components": [
         {"type": "Rigidbody", "mass": mass, "constraints": 56, "angularDrag": 2.0, "drag": 0.5,
          "collisionDetectionMode": "continuous"},
         {"type": "BoxCollider", "size": [width, height, 1.5], "center": [0, height / 2 - 0.5, 0],
          "friction": 0.8},
-        {"type": "Buoyancy", "factor": 0.7, "damper": 0.4, "sinking": 0.5,
-         "centerOfMass": [0, -0.6, 0]}],
+        # The lift at the surface nearly carries the hull's weight, so it floats with its keel
+        # a little under water.
+        {"type": "Buoyancy", "factor": mass - 0.1, "damper": 0.4, "sinking": 0.5,
+         "centerOfMass": [0, -0.3, 0]}],
         "children": [{"name": "Art", "components": [
-            {"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": 20}]}]}
+            {"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": 60}]}]}

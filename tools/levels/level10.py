@@ -13,7 +13,7 @@ LEVEL = {
     "money_modifier": 2.5,
     "goal": None,
     "props": [{"name": "Rings", "children": fire_rings(RINGS)},
-              water("Cooling Pool", 40.0, 52.0, 1.4, puts_out_fire=True)],
+              water("Cooling Pool", 28.0, 44.0, 1.4, puts_out_fire=True)],
     # Dusk over a dry plain, the sun low and red behind the flames.
     "look": {"background": "#3d2c4e", "sky": ("#3d2c4e", "#9a4c68", "#f4a259"),
              "sun": ("#ff7b54", 300, 175, 34), "sky_clouds": ("#ffd6a5", 0.45),

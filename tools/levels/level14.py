@@ -25,9 +25,9 @@ LEVEL = {
     "buoyancy": True,
     "art": [YACHT_ART],
     "props": [water("Bay", 6.0, 140.0, SURFACE),
-              floating_boat("Yacht", 24.0, SURFACE - 0.5, (6.6, 1.4),
+              floating_boat("Yacht", 24.0, SURFACE - 0.35, (6.6, 1.4),
                             "Sprites/Levels/Level14/Yacht", mass=3.0),
-              floating_boat("Dinghy", 44.0, SURFACE - 0.5, (2.4, 1.0),
+              floating_boat("Dinghy", 44.0, SURFACE - 0.35, (2.4, 1.0),
                             "Sprites/Levels/Level14/Dinghy", mass=1.5)],
     # A summer harbour: deep blue sky, a pale sandy shore.
     "look": {"background": "#48cae4", "sky": ("#0077b6", "#48cae4", "#caf0f8"),

@@ -4,7 +4,7 @@ up behind."""
 from levelkit import place
 from levelprops import barrels, block
 
-FACE_X = 34.0
+FACE_X = 24.0
 EYES = [(FACE_X - 2.5, 6.2), (FACE_X + 2.5, 6.2)]
 
 # The face: 10 x 10 units (20 art pixels a unit), drawn on the wall from the ground up.
