@@ -8,8 +8,13 @@
 #include <string>
 
 #include "engine/content/SceneLoader.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Button.h"
 #include "game/services/LevelGoalManager.h"
+#include "game/services/PrefKeys.h"
 #include "game/services/RaceStats.h"
+#include "game/ui/InGameCanvas.h"
+#include "game/ui/MainMenuCanvas.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/GameTestKit.h"
 #include "tests/scenes/WreckwayProcess.h"
@@ -87,6 +92,53 @@ TEST(LaterLevels, NoGoalIsMetWithoutARun) {
         game::LevelGoalManager* manager = game::LevelGoalManager::instance.Get();
         ASSERT_NE(manager, nullptr);
         EXPECT_NE(manager->GetGoal(game::RaceStats{}).progress, game::GoalProgress::completed);
+    }
+}
+
+// A bought level's button on the main menu's level page starts its scene, and from its results
+// the strip's button of the next level starts that one.
+TEST(LaterLevels, TheMenusLevelPageAndTheResultsStripStartEachLevel) {
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const int next = c.level == 19 ? 10 : c.level + 1;
+        gametest::GameSession session(gametest::GameSession::Start::headless);
+        engine::Preferences::SetInt(game::PrefKeys::LevelProgressKey(c.level), 1);
+        engine::Preferences::SetInt(game::PrefKeys::LevelProgressKey(next), 1);
+        engine::Preferences::Save();
+        ASSERT_TRUE(session.Load(0)) << engine::SceneLoader::LastFault();
+        const auto startsScene = [&session](int scene) {
+            for (int frame = 0; frame < 5 * 60; ++frame) {
+                session.engine.Frame(1.0f / 60.0f);
+                if (engine::SceneManager::GetActiveScene().BuildIndex() == scene) return true;
+            }
+            return false;
+        };
+        session.engine.Frame(1.0f / 60.0f);
+        game::MainMenuCanvas* menu = game::MainMenuCanvas::instance.Get();
+        ASSERT_NE(menu, nullptr);
+        // The level page opens; its strip is tapped in the world, and the tap lands on the
+        // canvas's handler.
+        menu->GotoLevelsMenu(true);
+        for (int frame = 0; frame < 60; ++frame)
+            session.engine.Frame(1.0f / 60.0f);
+        game::ScrollButton& button = *menu->levelsButtons.at(static_cast<size_t>(c.level));
+        EXPECT_EQ(button.state(), game::ScrollLevelButtonState::unlocked);
+        menu->LevelButtonClick(button);
+        ASSERT_TRUE(startsScene(c.level + 1));
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), c.scene);
+
+        session.engine.Frame(1.0f / 60.0f);
+        game::InGameCanvas* canvas = game::InGameCanvas::instance.Get();
+        ASSERT_NE(canvas, nullptr);
+        canvas->GameEnd();
+        for (int frame = 0; frame < 30; ++frame)
+            session.engine.Frame(1.0f / 60.0f);
+        canvas->levelsButtons.at(static_cast<size_t>(next))
+            ->GetGameObject()
+            .GetComponent<engine::Button>()
+            ->Press();
+        ASSERT_TRUE(startsScene(next + 1));
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Level" + std::to_string(next));
     }
 }
 
