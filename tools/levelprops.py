@@ -71,3 +71,10 @@ def floating_boat(name, x, surface, hull, sprite, mass=2.0):
          "centerOfMass": [0, -0.3, 0]}],
         "children": [{"name": "Art", "components": [
             {"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": 60}]}]}
+
+
+def props_goal(index, reward, text):
+    """The goal of level `index` that a prop marks met during the run (the base goal manager; its
+    word key is "Level<index>Goal")."""
+    return {"manager": "LevelGoalManager", "object": f"Level{index}Goal",
+            "name": f"Level{index}Goal", "reward": reward, "text": text}

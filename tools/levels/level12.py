@@ -1,6 +1,7 @@
 """Level 12, "Slam dunk": a tall hoop out on the track; the goal is the rider dunking himself
 through it."""
 from levelkit import crate, place
+from levelprops import props_goal
 
 HOOP_X = 22.0
 
@@ -10,8 +11,7 @@ LEVEL = {
     "name": "Slam dunk",
     "price": 8000,
     "money_modifier": 2.8,
-    "goal": {"manager": "LevelGoalManager", "object": "Level12Goal", "name": "Level12Goal",
-             "reward": 300, "text": "Slam dunk"},
+    "goal": props_goal(12, 300, "Slam dunk"),
     "props": [place("SlamDunkHoop", (HOOP_X, 0, 0), name="Slam Dunk Hoop"),
               {"name": "Bench", "children": [
                   crate(f"Crate {i}", (HOOP_X + 3.0 + 1.02 * i, 0.5, 0)) for i in range(3)]}],

@@ -1,6 +1,7 @@
 """Level 16, "Cage": a giant out on the track swings a cage on a chain; the goal, the trap, is
 the rider flying into the open cage, whose door then shuts on him."""
 from levelkit import place
+from levelprops import props_goal
 
 GIANT_X = 16.0
 
@@ -10,8 +11,7 @@ LEVEL = {
     "name": "Cage",
     "price": 14000,
     "money_modifier": 3.4,
-    "goal": {"manager": "LevelGoalManager", "object": "Level16Goal", "name": "Level16Goal",
-             "reward": 400, "text": "Trap"},
+    "goal": props_goal(16, 400, "Trap"),
     # The cage's roof and door are only drawn (their colliders shrunk to specks at the hinge), so
     # what lands on the cage drops in: a rider lying on its roof or on the open door, or with a
     # limb caught outside when the door shut, would ride the giant's swing for ever and the run
