@@ -43,7 +43,7 @@ def descriptions():
 
 
 def check(levels):
-    """The levels follow level 0 one by one, and each carries the name and price the level strips
+    """Each level has one place after level 0 and carries the name and price the level strips
     show for it, so a button always starts the level it names at the price it asks."""
     faults = []
     seen = set()
