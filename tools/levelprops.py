@@ -49,9 +49,11 @@ def fire_rings(points, prefix="Fire Ring"):
     return [place("FireRing", (x, y, 0), name=f"{prefix} {i}") for i, (x, y) in enumerate(points)]
 
 
-def barrels(points, prefix="Barrel"):
-    """Explosive barrels standing at the given centres (a barrel is 1.08 tall)."""
-    return [place("ExplosiveBarrel", (x, y, 0), name=f"{prefix} {i}")
+def barrels(points, prefix="Barrel", fixed=False):
+    """Explosive barrels standing at the given centres (a barrel is 1.08 tall); fixed ones hang
+    where they are put until a hit sets them off."""
+    extra = {"overrides": {"": {"Rigidbody": {"isKinematic": True}}}} if fixed else {}
+    return [place("ExplosiveBarrel", (x, y, 0), name=f"{prefix} {i}", **extra)
             for i, (x, y) in enumerate(points)]
 
 

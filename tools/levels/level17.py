@@ -1,5 +1,5 @@
 """Level 17, "Evilface": a giant evil face stands across the track; its eyes are explosive
-barrels on ledges, its teeth pistons that punch whatever lands in its mouth, and a wall holds it
+barrels, its teeth pistons that punch whatever lands in its mouth, and a wall holds it
 up behind."""
 from levelkit import place
 from levelprops import barrels, block
@@ -31,9 +31,9 @@ LEVEL = {
                   {"type": "SpriteRenderer", "sprite": "Sprites/Levels/Level17/EvilFace",
                    "sortingOrder": -70}]},
               block("Face Wall", (FACE_X + 5.5, 5.0), (1.0, 10.0)),
-              {"name": "Eyes", "children": [
-                  block(f"Eye Ledge {i}", (x, y - 0.7), (1.6, 0.3)) for i, (x, y) in
-                  enumerate(EYES)] + barrels([(x, y) for x, y in EYES], prefix="Eye")},
+              # The eyes hang in the face with nothing under them: a ledge to hold them up would
+              # be a thin edge a thrown rider could hang on, twitching, and never come to rest.
+              {"name": "Eyes", "children": barrels(EYES, prefix="Eye", fixed=True)},
               {"name": "Teeth", "children": [
                   place("Piston", (FACE_X + dx, 0.3, 0), name=f"Tooth {i}")
                   for i, dx in enumerate([-3.0, -1.0, 1.0, 3.0])]}],
