@@ -1,6 +1,6 @@
 """Level 14, "Yacht": the track runs into a wide bay where a yacht rides at anchor; the rider
 floats where he lands, on the deck or in the water."""
-from levelprops import floating_boat, water
+from levelprops import block, floating_boat, water
 
 SURFACE = 2.0
 # The yacht: a white hull with a cabin, a mast and two sails, 7 x 5.5 units (20 art pixels a
@@ -24,7 +24,11 @@ LEVEL = {
     "goal": None,
     "buoyancy": True,
     "art": [YACHT_ART],
-    "props": [water("Bay", 6.0, 140.0, SURFACE),
+    # The bay ends at a sandy bank a little lower than its surface: a rider skimming the water
+    # runs aground on it rather than drifting on out of the results' view.
+    "props": [water("Bay", 6.0, 62.0, SURFACE),
+              block("Bank", (76.0, 0.75), (28.0, 1.5), sprite="Sprites/Levels/Level14/Bank",
+                    order=-44),
               floating_boat("Yacht", 24.0, SURFACE - 0.35, (6.6, 1.4),
                             "Sprites/Levels/Level14/Yacht", mass=3.0),
               floating_boat("Dinghy", 44.0, SURFACE - 0.35, (2.4, 1.0),
@@ -36,6 +40,9 @@ LEVEL = {
              "grass": "#e9c46a", "earth": "#f4a261", "stones": "#e76f51",
              "cloud": ("#ffffff", 0.9)},
 }
+# The bank: sand with a paler crest, stretched over its block.
+LEVEL["art"].append(("Bank", 20, 20, '<rect width="20" height="20" fill="#e9c46a"/>'
+                     '<rect width="20" height="3" fill="#f4d58d"/>', (0.5, 0.5)))
 # The dinghy: a small red boat, 2.6 x 1.1 units.
 LEVEL["art"].append(("Dinghy", 52, 22, (
     '<path d="M0 2 L52 2 L44 22 L8 22 Z" fill="#e63946" stroke="#1d3557" stroke-width="3"/>'
