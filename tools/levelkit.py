@@ -290,6 +290,13 @@ def goal_objects(goal):
     return [{"name": goal.get("object", "Level Goal"), "components": [manager]}]
 
 
+def vehicle_overrides(description):
+    """A water level gives the rider its buoyancy physics, so it floats where it lands."""
+    if not description.get("buoyancy"):
+        return {}
+    return {"overrides": {"": {"VehicleManager": {"useBuoyancyPhysics": True}}}}
+
+
 def scene(description):
     """A level scene from its description: name, goal objects and props (placed after the
     controllers), money modifiers, look, ramp and camera."""
@@ -373,7 +380,8 @@ def scene(description):
             {"name": "Zone Line", "id": "zoneLine", "position": [ramp["zone_x"], 0, 0],
              "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Level/ZoneFlag",
                              "sortingOrder": -35}]}]},
-        {"template": "Vehicles/VehicleManager", "id": "vehicles", "name": "Vehicles"},
+        dict({"template": "Vehicles/VehicleManager", "id": "vehicles", "name": "Vehicles"},
+             **vehicle_overrides(description)),
         {"name": "Ground", "layer": GROUND_LAYER, "position": [ground_centre, -1, 0],
          "components": [
             {"type": "BoxCollider", "size": [right - left, 2, 4], "friction": 0.8}],

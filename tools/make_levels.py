@@ -11,6 +11,9 @@ A description is a module with a LEVEL dict (see tools/levels/level01.py):
   look                  what differs from level 0's look (tools/levelkit.py LOOK)
   art                   sprites of its own: (name, width, height, svg body, pivot) in art pixels
   ramp, camera, track   what differs from level 0's ramp, camera and ground
+  buoyancy              True where the rider floats in the level's water
+A level before the last described one that has no description yet gets a plain stand-in scene,
+so every level keeps its place in the build list.
 Edit a description and run this script again rather than the JSON:
     python3 tools/make_levels.py
 """
@@ -40,15 +43,21 @@ def descriptions():
 
 
 def check(levels):
-    """The levels follow level 0 one by one, and each carries the name and price the level strips
+    """Each level has one place after level 0 and carries the name and price the level strips
     show for it, so a button always starts the level it names at the price it asks."""
     faults = []
-    for expected, (path, level) in enumerate(levels, start=1):
+    seen = set()
+    for path, level in levels:
         where = os.path.relpath(path, os.path.dirname(TOOLS))
         index = level.get("index")
-        if index != expected:
-            faults.append(f"{where}: index {index}, expected {expected} (levels go one by one)")
+        if not isinstance(index, int) or not 1 <= index < len(make_ingame_ui.LEVEL_NAMES):
+            faults.append(f"{where}: index {index!r}, expected 1 to "
+                          f"{len(make_ingame_ui.LEVEL_NAMES) - 1}")
             continue
+        if index in seen:
+            faults.append(f"{where}: index {index} is described twice")
+            continue
+        seen.add(index)
         if level.get("key") != f"Level{index}":
             faults.append(f"{where}: key {level.get('key')!r}, expected 'Level{index}'")
         if level.get("name") != make_ingame_ui.LEVEL_NAMES[index]:
@@ -74,7 +83,8 @@ def money_modifiers(levels):
 def build(level, modifiers):
     look = dict(level.get("look", {}))
     look.setdefault("folder", f"Sprites/Levels/Level{level['index']}")
-    levelkit.look_art(levelkit.look_of({"look": look}))
+    if look["folder"] != levelkit.LEVEL_ART:  # a stand-in shows level 0's art as it is
+        levelkit.look_art(levelkit.look_of({"look": look}))
     for name, width, height, body, pivot in level.get("art", []):
         levelkit.sprite(name, width, height, body, pivot, folder=look["folder"])
     description = dict(level, look=look, scene=f"Level{level['index']}",
@@ -82,11 +92,26 @@ def build(level, modifiers):
     levelkit.write_scene(description["scene"], levelkit.scene(description))
 
 
+def stand_ins(levels):
+    """A plain level (level 0's ground and sky, no props, no goal) for every level before the
+    last described one that has no description yet, so the build list keeps each level at its
+    place (scene N + 1 is level N) and every button it reaches starts a scene."""
+    described = {level["index"] for _, level in levels}
+    last = max(described, default=0)
+    return [(None, {"index": index, "key": f"Level{index}",
+                    "name": make_ingame_ui.LEVEL_NAMES[index],
+                    "price": make_ingame_ui.LEVEL_PRICES[index],
+                    "money_modifier": levelkit.default_money_modifiers()[index], "goal": None,
+                    "props": [], "look": {"folder": levelkit.LEVEL_ART}})
+            for index in range(1, last) if index not in described]
+
+
 def main():
     levels = descriptions()
     faults = check(levels)
     if faults:
         sys.exit("make_levels: " + "\n  ".join(faults))
+    levels = sorted(levels + stand_ins(levels), key=lambda entry: entry[1]["index"])
     modifiers = money_modifiers(levels)
     levelkit.prop_art()
     for _, level in levels:
