@@ -35,7 +35,7 @@ struct LevelCase {
 
 constexpr LevelCase cases[] = {
     {10, "Level10", false, 0, 0.5f, 0.5f}, {11, "Level11", false, 0, 0.5f, 0.5f},
-    {12, "Level12", true, 4, 0.2f, 0.3f},  {13, "Level13", true, 4, 0.8f, 0.3f},
+    {12, "Level12", true, 4, 0.8f, 0.3f},  {13, "Level13", true, 4, 0.8f, 0.3f},
     {14, "Level14", false, 0, 0.5f, 0.5f}, {15, "Level15", false, 0, 0.5f, 0.5f},
     {16, "Level16", true, 0, 0.5f, 0.5f},  {17, "Level17", false, 0, 0.5f, 0.5f},
     {18, "Level18", false, 0, 0.5f, 0.5f}, {19, "Level19", false, 0, 0.5f, 0.5f},
