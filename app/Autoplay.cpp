@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/DismountArrow.h"
 #include "game/flow/GameController.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/InGameCanvas.h"
 
@@ -46,6 +47,9 @@ void MoveRampSlider(float value) {
     // saves it and raises the ramp (the editor is closed, so its binding is not wired yet).
     canvas->rampHeightSlider->SetValueWithoutNotify(value);
     canvas->OnRampHeightSliderChange(value);
+    // Even a move to the height saved raises the ramp before the level starts: the replay moves
+    // it the same.
+    engine::Engine::Current().GetSystem<game::ReplayRecorder>().RampMovedBeforeTheRun();
 }
 
 Autoplay::Autoplay(const AutoplayInputs& in) : inputs(in) {

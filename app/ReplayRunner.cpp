@@ -181,11 +181,12 @@ bool ReplayPlayback::Start(std::string& fault) {
         fault = "its level cannot be loaded";
         return false;
     }
-    // A ramp height moved in before the first frame, as the run began with it.
+    // A ramp height moved in before the first frame, as the run began with it (a move to the
+    // saved height too: it raises the ramp before the level starts, not with it).
     const auto saved = record.prefFloats.find(game::PrefKeys::rampHeight);
     const float savedRamp =
         saved != record.prefFloats.end() ? saved->second : game::PrefKeys::rampHeightDefault;
-    if (record.rampHeight != savedRamp) MoveRampSlider(record.rampHeight);
+    if (record.rampMoved || record.rampHeight != savedRamp) MoveRampSlider(record.rampHeight);
     frames = record.FrameCount();
     return true;
 }

@@ -239,6 +239,7 @@ std::string FormatReplay(const ReplayRecord& r) {
         {"composition", r.compositionId},
         {"outfit", r.outfit},
         {"ramp_height", r.rampHeight},
+        {"ramp_moved", r.rampMoved},
         {"seed", r.seed},
         {"language", r.language},
         {"random", {r.random.state, r.random.increment}},
@@ -296,6 +297,14 @@ std::optional<ReplayRecord> ParseReplay(std::string_view text, std::string& faul
     for (const auto& [unit, id] : read.Kind(doc, "outfit", nlohmann::json::value_t::object).items())
         r.outfit[unit] = read.Value<int>(id, "outfit." + unit, intLow, intHigh);
     r.rampHeight = read.Number<float>(doc, "ramp_height", -floatHigh, floatHigh);
+    // A file written before the slider's move was kept has none: the ramp was not moved.
+    if (const auto moved = doc.find("ramp_moved"); moved != doc.end()) {
+        if (moved->is_boolean()) {
+            r.rampMoved = moved->get<bool>();
+        } else {
+            read.Fail("ramp_moved", "is not true or false");
+        }
+    }
     if (const nlohmann::json* seed = read.Find(doc, "seed")) {
         if (!seed->is_number_unsigned()) read.Fail("seed", "is not a whole number");
         if (read.Ok()) r.seed = seed->get<std::uint64_t>();

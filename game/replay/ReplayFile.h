@@ -48,6 +48,10 @@ struct ReplayRecord {
     int compositionId = 0;
     std::map<std::string, int> outfit;  // item worn per outfit unit
     float rampHeight = 0.0f;            // as the run began
+    // The ramp slider was moved before the first frame (to rampHeight), even to the height saved:
+    // the ramp is then raised before the level starts rather than by its start, which is not the
+    // same run.
+    bool rampMoved = false;
     std::uint64_t seed = 0;
     int language = 0;  // engine::SystemLanguage the interface spoke
 

@@ -31,6 +31,10 @@ public:
         summaryBuilder = std::move(builder);
     }
     void SetSeed(std::uint64_t value) { seed = value; }
+    // The ramp slider of the run being recorded was moved before its first frame.
+    void RampMovedBeforeTheRun() {
+        if (current && !rampTaken) current->rampMoved = true;
+    }
     // Saves the run being recorded with its summary and stops recording it; the path written,
     // or empty when no level run is being recorded or it could not be written.
     std::string Finish(const nlohmann::json& summary);

@@ -100,6 +100,31 @@ TEST_P(ReplayOfLevel, RecordedRunsPlayAgainInAnotherProcessStepForStepWithTheSam
 INSTANTIATE_TEST_SUITE_P(BuildList, ReplayOfLevel, ::testing::ValuesIn(BuildListLevels()),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
+// A ramp slider moved before the first frame raises the ramp before the level starts, which is
+// not the run a height saved beforehand gives, even when it is moved to that height: the replay
+// moves it the same. A level of many bodies shows the difference.
+TEST(ReplayRun, ARampMovedBeforeTheFirstFrameToTheSavedHeightReplaysTheSame) {
+    for (const char* height : {"0.5", "0.3"}) {
+        SCOPED_TRACE(height);
+        engine::testing::TempFolder data;
+        const std::string saved = std::string(height) == "0.5"
+                                      ? std::string()  // the height the level starts with
+                                      : std::string(R"("ramp-height": )") + height;
+        engine::Files::WriteAtomic(data.File("prefs.json"),
+                                   R"({"int": {"composition-id": 5}, "float": {)" + saved + "}}");
+        const scenetest::RecordedRun run = scenetest::RecordRun(
+            std::string("--headless --scene 4 --autoplay --seed 16 --dismount-at 2.75 "
+                        "--dismount-progress 0.25 --ramp-height ") +
+                height,
+            data);
+        ASSERT_TRUE(run.summary.is_object()) << run.run.output;
+        ASSERT_EQ(run.replays.size(), 1u);
+        const scenetest::RunResult replayed = scenetest::RunReplay(run.replays[0]);
+        EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+        EXPECT_EQ(scenetest::LastLine(replayed.output).dump(), run.summary.dump());
+    }
+}
+
 // The window game records its runs too: one played in the window (by itself, on a virtual
 // display) plays again headless with the window's summary.
 TEST(ReplayRun, ARunRecordedInTheWindowReplaysHeadlessTheSame) {
