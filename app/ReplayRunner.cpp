@@ -30,10 +30,13 @@
 namespace app {
 
 // A data folder of the replay's own, made from the saved values the run began with, and removed
-// when the replay ends: a replay never changes the player's balance or purchases.
+// when the replay ends: a replay never changes the player's balance or purchases. The game the
+// replay is watched in gets its own folder and saved values back when the replay goes.
 class ReplayDataFolder {
 public:
     explicit ReplayDataFolder(const game::ReplayRecord& record) {
+        engine::Preferences::Save();
+        previous = engine::DataFolder::Path();
         std::error_code ec;
         std::string pattern =
             (std::filesystem::temp_directory_path(ec) / "wreckway-replay-XXXXXX").string();
@@ -61,8 +64,11 @@ private:
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
         path.clear();
+        engine::DataFolder::Set(previous);
+        engine::Preferences::Reload();
     }
     std::string path;
+    std::string previous;  // the folder in use before the replay's
 };
 
 namespace {

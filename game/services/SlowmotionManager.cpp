@@ -1,6 +1,8 @@
 #include "game/services/SlowmotionManager.h"
 
 #include "engine/content/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
@@ -39,6 +41,25 @@ void SlowmotionManager::CreateSlowmotion(SlowmotionParams slowmotionParams) {
         return;
     }
     slowmotionRoutine = StartRoutine(Slowmotion());
+}
+
+namespace {
+
+// A slow motion ends with the scene that asked for it: the menu's held crash would otherwise
+// still be running in the level entered from it, and refuse the level's own first one.
+class SlowmotionSceneChange : public engine::EngineSystem {
+public:
+    void SceneEnding() override {
+        if (SlowmotionManager* manager = SlowmotionManager::InstanceIfExist())
+            manager->StopSlowmotion();
+    }
+};
+
+}  // namespace
+
+void SlowmotionManager::Awake() {
+    SinglentonBehaviour::Awake();
+    engine::Engine::Current().GetSystem<SlowmotionSceneChange>();
 }
 
 void SlowmotionManager::StopSlowmotion() {

@@ -47,6 +47,8 @@ public:
     // Aborts a running slow motion: the time scale snaps to 1 and no sound plays.
     void StopSlowmotion();
 
+    // Also sees that a running slow motion ends with its scene.
+    void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -1,0 +1,136 @@
+// The replay screen's player: at every speed, paused, and after a move to any moment, the run
+// played again gives the recorded checksum at each fixed step.
+#include "app/ReplayViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/io/DataFolder.h"
+#include "engine/platform/Preferences.h"
+#include "game/services/PrefKeys.h"
+#include "tests/game/replay/RecordingGame.h"
+
+namespace {
+
+// Level 0 driven to its crash, saved and read back as the replay screen is given it. Each test
+// records its own, just before it plays it.
+game::ReplayRecord RecordedRun() {
+    replaytest::RecordingGame game("1");
+    game.Frames(20);
+    game.TapGas();
+    game.Frames(600);
+    const std::string path =
+        game.recorder.Finish(app::BuildSummary(game.engine, nlohmann::json::object()));
+    std::string fault;
+    std::optional<game::ReplayRecord> run = game::ReplayStore::Load(path, fault);
+    EXPECT_TRUE(run) << fault;
+    return run ? std::move(*run) : game::ReplayRecord{};
+}
+
+long CheckedSteps(app::ReplayViewer& viewer) {
+    return viewer.Playback().Checker().StepsChecked();
+}
+
+void ExpectWholeRunMatched(app::ReplayViewer& viewer) {
+    EXPECT_TRUE(viewer.AtEnd());
+    EXPECT_EQ(CheckedSteps(viewer), static_cast<long>(viewer.Playback().Record().checksums.size()));
+    EXPECT_TRUE(viewer.Playback().Checker().Matched())
+        << "parted at fixed step " << viewer.Playback().Checker().DivergedAt();
+}
+
+struct SpeedCase {
+    const char* name;
+    int speed;
+    long drawnPerRecorded;  // drawn frames for one recorded frame (a fast speed: a fraction)
+    long recordedPerDrawn;
+};
+
+class ReplayViewerSpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(ReplayViewerSpeed, PlaysEveryRecordedStepAsRecorded) {
+    const SpeedCase c = GetParam();
+    app::ReplayViewer viewer(RecordedRun());
+    std::string fault;
+    ASSERT_TRUE(viewer.Start(fault)) << fault;
+    viewer.SetSpeed(c.speed);
+    long drawn = 0;
+    while (!viewer.AtEnd() && drawn < 100000) {
+        viewer.Frame();
+        ++drawn;
+    }
+    ExpectWholeRunMatched(viewer);
+    // The speed sets only how many recorded frames one drawn frame plays.
+    const long length = viewer.Length();
+    EXPECT_EQ(drawn, (length * c.drawnPerRecorded + c.recordedPerDrawn - 1) / c.recordedPerDrawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(At, ReplayViewerSpeed,
+                         ::testing::Values(SpeedCase{"Normal", 4, 1, 1},
+                                           SpeedCase{"AQuarter", 2, 4, 1},
+                                           SpeedCase{"FourTimes", 6, 1, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplayViewer, PausedItPlaysNoStep) {
+    app::ReplayViewer viewer(RecordedRun());
+    std::string fault;
+    ASSERT_TRUE(viewer.Start(fault)) << fault;
+    for (int i = 0; i < 200; ++i)
+        viewer.Frame();
+    const long at = viewer.Position();
+    const long steps = CheckedSteps(viewer);
+    viewer.SetPaused(true);
+    for (int i = 0; i < 50; ++i)
+        viewer.Frame();
+    EXPECT_EQ(viewer.Position(), at);
+    EXPECT_EQ(CheckedSteps(viewer), steps);
+    viewer.SetPaused(false);
+    viewer.Frame();
+    EXPECT_EQ(viewer.Position(), at + 1);
+}
+
+TEST(ReplayViewer, AMoveBackOrOnThenPlayingOnGivesTheRecordedSteps) {
+    app::ReplayViewer viewer(RecordedRun());
+    std::string fault;
+    ASSERT_TRUE(viewer.Start(fault)) << fault;
+    for (int i = 0; i < 400; ++i)
+        viewer.Frame();
+    long told = 0;
+    const auto hear = [](long done, long total, void* context) {
+        EXPECT_LE(done, total);
+        *static_cast<long*>(context) = done;
+    };
+    // Back: the run is played again from its start up to the moment.
+    ASSERT_TRUE(viewer.Seek(150, fault, hear, &told)) << fault;
+    EXPECT_EQ(viewer.Position(), 150);
+    EXPECT_EQ(told, 150);
+    // On, and past the end (clamped to it).
+    ASSERT_TRUE(viewer.Seek(480, fault)) << fault;
+    EXPECT_EQ(viewer.Position(), 480);
+    while (!viewer.AtEnd())
+        viewer.Frame();
+    ExpectWholeRunMatched(viewer);
+    ASSERT_TRUE(viewer.Seek(viewer.Length() + 100, fault)) << fault;
+    EXPECT_EQ(viewer.Position(), viewer.Length());
+}
+
+TEST(ReplayViewer, LeavingItGivesTheGameBackItsFolderAndSavedValues) {
+    const game::ReplayRecord run = RecordedRun();
+    engine::testing::TempDataFolder data;
+    engine::Preferences::Reload();
+    engine::Preferences::SetInt(game::PrefKeys::money, 1234);
+    const std::string folder = engine::DataFolder::Path();
+    {
+        app::ReplayViewer viewer(run);
+        std::string fault;
+        ASSERT_TRUE(viewer.Start(fault)) << fault;
+        EXPECT_NE(engine::DataFolder::Path(), folder) << "the replay plays in a folder of its own";
+        ASSERT_TRUE(viewer.Seek(viewer.Length(), fault)) << fault;
+    }
+    EXPECT_EQ(engine::DataFolder::Path(), folder);
+    EXPECT_EQ(engine::Preferences::GetInt(game::PrefKeys::money), 1234);
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt(game::PrefKeys::money), 1234) << "as saved";
+}
+
+}  // namespace
