@@ -386,9 +386,10 @@ def in_game_canvas():
         "rewardedCoinsText": "#coinsAnimText", "rewardedCoinsAnimationRoot": "#coinsAnim",
         "rewaredCoinsText2": "#coinsOfferText", "BtnX2Todie": "#x2", "txtX2Todie": "#x2Text"}
     return el("In Game", stretch(), [fields], [
-        el("Money", rect((1, 1), (-170, -60), (260, 76)), [image("Button", NAVY, sliced=True)], [
+        # Wide enough for the largest balance ("2147483647 $") on one line.
+        el("Money", rect((1, 1), (-235, -60), (390, 76)), [image("Button", NAVY, sliced=True)], [
             icon("Coin", rect((0, 0.5), (44, 0), (54, 54)), name="Coin"),
-            label("Amount", "0 $", 36, CREAM, rect(pos=(22, 0), size=(180, 60)), "middle_right",
+            label("Amount", "0 $", 36, CREAM, rect(pos=(22, 0), size=(310, 60)), "middle_right",
                   id="moneyText")]),
         preplay(),
         edit_map(),

@@ -94,6 +94,24 @@ TEST(LevelsRun, EveryLevelPlaysToItsResultsCleanly) {
     }
 }
 
+// A run the level sweep once found lying at the barrier for good, never reaching its results:
+// the dragster with its nitro, the dismount chosen early over a high ramp. On level 0 and on
+// level 7 it must end in its results within a minute of game time.
+TEST(LevelsRun, ARunOnceFoundEndlessReachesItsResults) {
+    const std::string options =
+        "--frames 3600 --seed 1936240864 --ramp-height 0.919 "
+        "--dismount-at 1.243 --dismount-progress 0.131";
+    for (const size_t scene : {1, 8}) {
+        int exitCode = -1;
+        const nlohmann::json summary = PlayLevel(scene, options, {5, 1}, exitCode);
+        ASSERT_TRUE(summary.is_object()) << "scene " << scene;
+        EXPECT_EQ(exitCode, 0) << "scene " << scene;
+        EXPECT_EQ(summary["vehicle"]["name"], "Dragster");
+        EXPECT_GE(summary["events"]["results"].get<long>(), 0) << "scene " << scene;
+        EXPECT_EQ(summary["states"].back()["state"], "after_gameplay") << "scene " << scene;
+    }
+}
+
 // Each goal level with a few runs that reach its goal (found by sweeping ramp heights, dismount
 // timings and vehicles); at least one of them must still reach it.
 struct GoalRun {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -11,7 +13,10 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/ActionScheduler.h"
 #include "game/services/Economy.h"
@@ -305,6 +310,30 @@ TEST_F(InGameCanvasTest, TheCoinsOfferPaysTheSavedAmountOnlyForAWatchedVideo) {
     EXPECT_EQ(game::Economy::instance()->money(), 500);  // before any level was started
     EXPECT_EQ(canvas->moneyText[0]->text, "500 $");
     EXPECT_EQ(canvas->rewardedCoinsText->text, "+500 $");
+}
+
+// The money panel holds the largest balance on one line, on a phone's 854 x 480 as on 1280 x 720
+// (the balance is written the same way in every language).
+TEST_F(InGameCanvasTest, TheMoneyPanelHoldsTheLargestBalanceOnOneLine) {
+    game::Economy::instance()->money(std::numeric_limits<std::int32_t>::max());
+    canvas->ShowMoneyText();
+    ASSERT_FALSE(canvas->moneyText.empty());
+    for (const engine::Vector2 screen : {engine::Vector2{1280.0f, 720.0f}, {854.0f, 480.0f}}) {
+        engine::UISystem::Current().SetScreenSize(screen);
+        RunSeconds(0.05f);
+        for (const auto& text : canvas->moneyText) {
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text, "2147483647 $");
+            const engine::RectTransform* rect = text->GetRectTransform();
+            ASSERT_NE(rect, nullptr);
+            const float width = rect->ScreenRect().size.x;
+            const float scale = width / rect->GetRect().size.x;
+            engine::Font& font = text->font ? *text->font : *engine::Font::Default();
+            const engine::TextLayout layout = engine::TextLayout::Make(
+                font, text->text, static_cast<float>(text->fontSize) * scale, width, text->wrap);
+            EXPECT_EQ(layout.lines.size(), 1u) << "at " << screen.x << " x " << screen.y;
+        }
+    }
 }
 
 // The prompt asks after levels 4, 9 and 14, until it was accepted or closed in this launch.
