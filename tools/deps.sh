@@ -11,7 +11,6 @@ packages=(
     libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     xvfb xauth
     dpkg-dev file
 )

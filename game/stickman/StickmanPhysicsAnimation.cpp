@@ -202,6 +202,10 @@ void StickmanPhysicsAnimation::SampleRunStatistics() {
     const engine::Rigidbody* body = root->rb.Get();
     const float v2 = body != nullptr ? glm::dot(body->Velocity(), body->Velocity()) : 0.0f;
     constexpr float threshold2 = rootLimbVelocityThreshold * rootLimbVelocityThreshold;
+    if (StaysInPlace(p, now)) {
+        level->EndGame();
+        return;
+    }
     if (conditionExists) {
         if (now > lastConditionTime + conditionsDelay) {
             level->EndGame();
@@ -213,6 +217,15 @@ void StickmanPhysicsAnimation::SampleRunStatistics() {
         conditionExists = true;
         lastConditionTime = now;
     }
+}
+
+bool StickmanPhysicsAnimation::StaysInPlace(const engine::Vector3& p, float now) {
+    if (settleSince < 0.0f || glm::length(p - settleSpot) > settleRadius) {
+        settleSpot = p;
+        settleSince = now;
+        return false;
+    }
+    return now > settleSince + settleTime;
 }
 
 }  // namespace game

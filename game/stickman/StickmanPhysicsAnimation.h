@@ -51,6 +51,11 @@ public:
     float maxXPos = 0.0f;
 
     static constexpr float rootLimbVelocityThreshold = 0.5f;
+    // A ragdoll that keeps stirring where it lies (rocking on a prop, its limbs working against
+    // the ground) may never pass the rest test: once spine0 has stayed within settleRadius of
+    // one spot for settleTime seconds of game time, the run ends as if it had come to rest.
+    static constexpr float settleRadius = 2.0f;
+    static constexpr float settleTime = 10.0f;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 
@@ -78,7 +83,11 @@ private:
     void HandOverToPhysics();
     void EnableLimbColliders();
     void SampleRunStatistics();
+    // True once spine0 at p has stayed near one spot for settleTime.
+    bool StaysInPlace(const engine::Vector3& p, float now);
     engine::Vector3 animationControllerStartPosition{0.0f};
+    engine::Vector3 settleSpot{0.0f};
+    float settleSince = -1.0f;  // negative: no spot taken yet
 };
 
 }  // namespace game

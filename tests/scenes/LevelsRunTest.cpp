@@ -94,21 +94,27 @@ TEST(LevelsRun, EveryLevelPlaysToItsResultsCleanly) {
     }
 }
 
-// A run the level sweep once found lying at the barrier for good, never reaching its results:
-// the dragster with its nitro, the dismount chosen early over a high ramp. On level 0 and on
-// level 7 it must end in its results within a minute of game time.
-TEST(LevelsRun, ARunOnceFoundEndlessReachesItsResults) {
-    const std::string options =
-        "--frames 3600 --seed 1936240864 --ramp-height 0.919 "
-        "--dismount-at 1.243 --dismount-progress 0.131";
-    for (const size_t scene : {1, 8}) {
+// Runs the level sweep found never reaching their results, the dragster with its nitro each
+// time: one lying at the barrier (level 7, also played on level 0), one whose rider kept rocking
+// where it lay on level 1. Each must end in its results within a minute of game time.
+TEST(LevelsRun, RunsOnceFoundEndlessReachTheirResults) {
+    const struct {
+        size_t scene;
+        const char* options;
+    } cases[] = {
+        {1, "--seed 1936240864 --ramp-height 0.919 --dismount-at 1.243 --dismount-progress 0.131"},
+        {8, "--seed 1936240864 --ramp-height 0.919 --dismount-at 1.243 --dismount-progress 0.131"},
+        {2, "--seed 1551445343 --ramp-height 0.603 --dismount-at 2.303 --dismount-progress 0.14"},
+    };
+    for (const auto& c : cases) {
         int exitCode = -1;
-        const nlohmann::json summary = PlayLevel(scene, options, {5, 1}, exitCode);
-        ASSERT_TRUE(summary.is_object()) << "scene " << scene;
-        EXPECT_EQ(exitCode, 0) << "scene " << scene;
+        const nlohmann::json summary =
+            PlayLevel(c.scene, std::string("--frames 3600 ") + c.options, {5, 1}, exitCode);
+        ASSERT_TRUE(summary.is_object()) << "scene " << c.scene;
+        EXPECT_EQ(exitCode, 0) << "scene " << c.scene;
         EXPECT_EQ(summary["vehicle"]["name"], "Dragster");
-        EXPECT_GE(summary["events"]["results"].get<long>(), 0) << "scene " << scene;
-        EXPECT_EQ(summary["states"].back()["state"], "after_gameplay") << "scene " << scene;
+        EXPECT_GE(summary["events"]["results"].get<long>(), 0) << "scene " << c.scene;
+        EXPECT_EQ(summary["states"].back()["state"], "after_gameplay") << "scene " << c.scene;
     }
 }
 
