@@ -69,7 +69,8 @@ Floors ReadFloors(const std::string& readme, std::vector<std::string>& problems)
 }
 
 bool IsBackendFolder(const std::string& folder) {
-    return folder == "sdl" || folder == "openal" || folder == "null" || folder == "detail";
+    return folder == "sdl" || folder == "openal" || folder == "curl" || folder == "null" ||
+           folder == "detail";
 }
 
 // Every broken rule below root, as "file:line: why: include".
@@ -79,7 +80,7 @@ std::vector<std::string> CheckTree(const fs::path& root) {
     const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     const std::regex ownInclude(R"(^(engine|game)/([a-z0-9]+)/(([a-z0-9]+)/)?)");
     const std::regex thirdParty(
-        R"(^(SDL2?/|SDL[._]|AL/|al\.h|alc\.h|bullet/|btBullet|LinearMath/|BulletCollision/|BulletDynamics/|box2d/|sndfile))");
+        R"(^(SDL2?/|SDL[._]|AL/|al\.h|alc\.h|bullet/|btBullet|LinearMath/|BulletCollision/|BulletDynamics/|box2d/|sndfile|curl/|libav[a-z]*/|libsw[a-z]*/))");
     const std::regex backendType(
         R"(\b(SDL_[A-Za-z]+|_?TTF_[A-Za-z]+|IMG_[A-Za-z]+|b2[A-Z][A-Za-z]+|bt[A-Z][A-Za-z]+|AL[a-z]+|SNDFILE)\b)");
     for (const std::string layer : {"engine", "game"}) {
@@ -205,6 +206,12 @@ TEST(IncludeRules, PlantedFaultsAreNamedByFileAndLine) {
          "game/ui/H.cpp:1: the game includes a third-party backend"},
         {"game/ui/I.cpp", "#include \"engine/render/sdl/SdlRenderDevice.h\"\n",
          "game/ui/I.cpp:1: the game includes an engine backend"},
+        {"game/ui/I2.cpp", "#include <curl/curl.h>\n",
+         "game/ui/I2.cpp:1: the game includes a third-party backend"},
+        {"game/ui/I3.cpp", "#include \"engine/platform/curl/CurlWebBackend.h\"\n",
+         "game/ui/I3.cpp:1: the game includes an engine backend"},
+        {"engine/video/I4.h", "#include <libavcodec/avcodec.h>\n",
+         "engine/video/I4.h:1: a public engine header includes a backend"},
         {"game/camera/J.cpp", "#include \"game/flow/GameController.h\"\n",
          "game/camera/J.cpp:1: game/camera includes a module that is not below it"},
         {"game/flow/K.cpp", "#include \"game/camera/CameraFollow.h\"\n", ""},
