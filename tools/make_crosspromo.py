@@ -34,16 +34,18 @@ def open_button(pos, size, prefix):
         label("Label", "Get it", 40, CREAM, stretch())], id=prefix + "Open")
 
 
-def app_lines(prefix, icon_pos, icon_size, text_pos, width, align="middle_center"):
-    """The promoted app's icon, name and developer (the name on one line)."""
+def app_lines(prefix, icon_pos, icon_size, text_pos, width, align="center"):
+    """The promoted app's icon, name and developer. The name's box has room for two lines above
+    its first line's place, so a name too long for one line grows upwards instead of running
+    over the developer line."""
     x, y = text_pos
     return [
         el("App Icon", rect(pos=icon_pos, size=(icon_size, icon_size)),
            [dict(image(None, "#ffffff", raycast=False), preserveAspect=True)], id=prefix + "Icon"),
-        label("App Name", "", 34, NAVY, rect(pos=(x, y), size=(width, 50)), align,
+        label("App Name", "", 34, NAVY, rect(pos=(x, y + 15), size=(width, 80)), "lower_" + align,
               id=prefix + "Name"),
-        label("Developer", "", 24, NAVY, rect(pos=(x, y - 50), size=(width, 36)), align,
-              id=prefix + "Developer")]
+        label("Developer", "", 24, NAVY, rect(pos=(x, y - 50), size=(width, 36)),
+              "middle_" + align, id=prefix + "Developer")]
 
 
 def notification(name, prefix, panel, children):
@@ -59,7 +61,7 @@ def video_notification(name, prefix, panel, video_pos, video_size, column_x):
         el("Video", rect(pos=video_pos, size=video_size), [
             image(None, "#ffffff", raycast=False), {"type": "VideoPlayer", "loop": True}],
            id=prefix + "Video"),
-        *app_lines(prefix, (column_x, h / 2 - 150), 150, (column_x, h / 2 - 270), 340),
+        *app_lines(prefix, (column_x, h / 2 - 125), 150, (column_x, h / 2 - 270), 340),
         open_button((column_x, -h / 2 + 90), (260, 96), prefix),
         close_button((w / 2 - 30, h / 2 - 30), prefix)])
 
@@ -72,7 +74,7 @@ def interstitial_notification(name, prefix, panel, picture_pos, picture_size, ro
            [dict(image(None, "#ffffff", raycast=False), preserveAspect=True)],
            id=prefix + "Picture"),
         *app_lines(prefix, (-w / 2 + 90, row_y), 110, (-w / 2 + 170 + text_width / 2, row_y + 20),
-                   text_width, "middle_left"),
+                   text_width, "left"),
         open_button((w / 2 - 130, row_y), (200, 90), prefix),
         close_button((w / 2 - 30, h / 2 - 30), prefix)])
 
@@ -102,8 +104,8 @@ def cross_promo():
         video_notification("Vertical Video", "vv", (760, 680), (-160, 0), (320, 569), 190),
         interstitial_notification("Horizontal Interstitial", "hi", (1140, 620), (0, 70),
                                   (1080, 420), -215),
-        interstitial_notification("Vertical Interstitial", "vi", (760, 680), (0, 90),
-                                  (700, 440), -245)], id="crossPromo")
+        interstitial_notification("Vertical Interstitial", "vi", (760, 680), (0, 110),
+                                  (700, 400), -245)], id="crossPromo")
     return {"name": "Cross Promo", "children": [
         window,
         {"name": "Cross Promo Manager", "id": "crossPromoManager",
