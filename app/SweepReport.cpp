@@ -94,6 +94,7 @@ json SummarizeLevel(const std::vector<const RunOutcome*>& runs, int level, const
     std::vector<double> money;
     std::vector<std::vector<double>> byVehicle(vehicles.size());
     std::vector<size_t> vehicleRuns(vehicles.size(), 0);
+    std::vector<size_t> vehicleGoals(vehicles.size(), 0);
     double longest = 0.0;
     double best = 0.0;
     json problems = json::array();
@@ -109,7 +110,10 @@ json SummarizeLevel(const std::vector<const RunOutcome*>& runs, int level, const
         torsoFrames += run->torsoOutOfViewFrames;
         torsoRuns += run->torsoOutOfViewFrames > 0 ? 1 : 0;
         const size_t vehicle = size_t(run->run.vehicle);
-        if (vehicle < vehicles.size()) ++vehicleRuns[vehicle];
+        if (vehicle < vehicles.size()) {
+            ++vehicleRuns[vehicle];
+            vehicleGoals[vehicle] += run->goalCompleted.value_or(false) ? 1 : 0;
+        }
         if (run->ended && !run->failed) {
             money.push_back(double(run->money));
             if (vehicle < vehicles.size()) byVehicle[vehicle].push_back(double(run->money));
@@ -138,8 +142,13 @@ json SummarizeLevel(const std::vector<const RunOutcome*>& runs, int level, const
     std::optional<double> top;
     for (size_t v = 0; v < vehicles.size(); ++v) {
         const std::optional<double> median = Median(byVehicle[v]);
-        perVehicle.push_back(
-            {{"name", vehicles[v]}, {"runs", vehicleRuns[v]}, {"money_median", OrNull(median)}});
+        const json goalRate = goalRuns > 0 && vehicleRuns[v] > 0
+                                  ? json(double(vehicleGoals[v]) / double(vehicleRuns[v]))
+                                  : json(nullptr);
+        perVehicle.push_back({{"name", vehicles[v]},
+                              {"runs", vehicleRuns[v]},
+                              {"goal_rate", goalRate},
+                              {"money_median", OrNull(median)}});
         if (median && (!top || *median > *top)) top = median;
     }
     // The best by median money; a tie names every vehicle in it.
@@ -291,15 +300,24 @@ std::string FormatSweep(const json& summary) {
             torso += "  (frames, in " +
                      std::to_string(level["torso_out_of_view_runs"].get<long>()) + " runs)";
         Line(out, "torso out of view", torso);
-        std::snprintf(text, sizeof text, "  %-20s %5s  %12s\n", "vehicle", "runs", "median money");
+        std::snprintf(text, sizeof text, "  %-20s %5s  %6s  %12s\n", "vehicle", "runs", "goal",
+                      "median money");
         out += text;
         for (const json& vehicle : level["vehicles"]) {
             const bool best =
                 std::find(level["best_vehicles"].begin(), level["best_vehicles"].end(),
                           vehicle["name"]) != level["best_vehicles"].end();
-            std::snprintf(text, sizeof text, "    %-18s %5ld  %12s%s\n",
+            std::string goal = "-";
+            if (vehicle["goal_rate"].is_number()) {
+                char rate[16];
+                std::snprintf(rate, sizeof rate, "%.0f %%",
+                              vehicle["goal_rate"].get<double>() * 100.0);
+                goal = rate;
+            }
+            std::snprintf(text, sizeof text, "    %-18s %5ld  %6s  %12s%s\n",
                           vehicle["name"].get<std::string>().c_str(), vehicle["runs"].get<long>(),
-                          Money(vehicle["money_median"]).c_str(), best ? "   best" : "");
+                          goal.c_str(), Money(vehicle["money_median"]).c_str(),
+                          best ? "   best" : "");
             out += text;
         }
         if (!level["problems"].empty()) {

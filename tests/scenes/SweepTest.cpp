@@ -44,14 +44,19 @@ TEST(Sweep, ASmallSweepOfLevel0ReportsEveryFieldTheSameWhateverRunsAtOnce) {
         EXPECT_EQ(level[zero], 0) << zero;
     EXPECT_TRUE(level["torso_out_of_view_frames"].is_number());
     // Each vehicle plays in turn: the runs share out evenly.
+    // Their goal rates add up to the level's completed goals.
     ASSERT_EQ(level["vehicles"].size(), vehicles.size());
+    double completedByVehicles = 0.0;
     for (size_t v = 0; v < vehicles.size(); ++v) {
         const nlohmann::json& vehicle = level["vehicles"][v];
         EXPECT_EQ(vehicle["name"], vehicles[v]);
         EXPECT_EQ(vehicle["runs"].get<size_t>(), 8 / vehicles.size() + (v < 8 % vehicles.size()))
             << vehicle;
         EXPECT_TRUE(vehicle["money_median"].is_number()) << vehicle;
+        ASSERT_TRUE(vehicle["goal_rate"].is_number()) << vehicle;
+        completedByVehicles += vehicle["goal_rate"].get<double>() * vehicle["runs"].get<double>();
     }
+    EXPECT_NEAR(completedByVehicles, level["goal_completed"].get<double>(), 1e-9);
     EXPECT_FALSE(level["best_vehicles"].empty());
     EXPECT_EQ(summary["every_vehicle_best_somewhere"], summary["never_best"].empty());
     EXPECT_NE(first.output.find("Level 0  Level0  (8 runs)"), std::string::npos) << first.output;
