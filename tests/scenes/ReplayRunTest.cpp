@@ -126,8 +126,9 @@ TEST(ReplayRun, ARampMovedBeforeTheFirstFrameToTheSavedHeightReplaysTheSame) {
 }
 
 // The window game records its runs too: one played in the window (by itself, on a virtual
-// display) plays again headless with the window's summary.
-TEST(ReplayRun, ARunRecordedInTheWindowReplaysHeadlessTheSame) {
+// display) plays again headless with the window's summary. It is named as a window test, so the
+// sanitizer run plays it with the GL driver loaded from the start, as every window test.
+TEST(WindowReplay, ARunRecordedInTheWindowReplaysHeadlessTheSame) {
     VirtualDisplay display;
     if (!display.ready) GTEST_SKIP() << "no virtual display (Xvfb) here";
     engine::testing::TempFolder data;
