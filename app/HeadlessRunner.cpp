@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/ReplayScreenPlayer.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +75,8 @@ bool StartRun(engine::Engine& engine, const RunOptions& options) {
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
         return false;
     }
+    // The results' "Replay" plays the run again on the replay screen.
+    InstallReplayScreen(engine);
     return engine::SceneLoader::InstallBuildList(engine) && StartScene(engine, options.scene);
 }
 
