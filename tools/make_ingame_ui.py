@@ -98,12 +98,12 @@ def button(name, transform, background, color, message, target="#ingame", childr
 
 
 def round_button(name, anchor, pos, size, color, sprite, message, caption=None, target="#ingame",
-                 id=None, icon_color=CREAM, caption_id=None):
+                 id=None, icon_color=CREAM):
     kids = [icon(sprite, rect(pos=(0, 8 if caption else 0), size=(size * 0.5, size * 0.5)),
                  icon_color)]
     if caption:
         kids.append(label("Caption", caption, 22, icon_color,
-                          rect(pos=(0, -size * 0.33), size=(size, 30)), id=caption_id))
+                          rect(pos=(0, -size * 0.33), size=(size, 30))))
     return button(name, rect(anchor, pos, (size, size)), "Circle", color, message, target, kids,
                   id=id)
 
@@ -277,10 +277,14 @@ def replay_screen():
         id="replaySeek", active=False)
     screen = el("Replay Screen", stretch(), [], [
         el("View", stretch(), [image(None, [0, 0, 0, 0]), {"type": "ReplayCameraArea"}]),
-        round_button("Back", (0, 1), (100, -80), 120, RED, "ArrowLeft", "BackToResults",
-                     "RESULTS", target="#replayScreen", caption_id="replayBackCaption"),
-        label("Title", "Replay", 44, CREAM, rect((0.5, 1), (0, -60), (400, 60)),
-              id="replayTitle"),
+        button("Back", rect((0, 1), (165, -70), (250, 84)), "Button", RED, "BackToResults",
+               target="#replayScreen", children=[
+                   icon("ArrowLeft", rect((0, 0.5), (40, 0), (40, 40)), CREAM),
+                   label("Caption", "RESULTS", 28, CREAM, rect(pos=(26, 0), size=(176, 60)),
+                         id="replayBackCaption")]),
+        el("Title", rect((0.5, 1), (0, -70), (260, 72)), [image("Button", NAVY, sliced=True,
+                                                                 raycast=False)], [
+            label("Caption", "Replay", 40, CREAM, stretch(), id="replayTitle")]),
         clip_button(rect((1, 1), (-100, -80), (84, 84)), "replayClip"),
         bar, seek], id="replayRoot", active=False)
     return el("Replay", stretch(), [{
