@@ -10,6 +10,7 @@
 #include "app/ReplayScreenPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/replay/IReplayPlayer.h"
@@ -291,4 +292,43 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     g.ExpectOnTheRecordedRun("opened again");
     g.Tap(g.Centre("Back"));
     EXPECT_FALSE(player.IsOpen());
+
+    // The level restarted after its replay is a run of its own that replays as it went: the
+    // replay took nothing from the game's random numbers, services or saved values.
+    engine::GameObject* results = screen.hiddenWhileOpen[0].Get();
+    ASSERT_NE(results, nullptr);
+    engine::Transform* restart = results->GetTransform().Find("Restart");
+    ASSERT_NE(restart, nullptr);
+    g.Tap(g.Centre(restart->GetGameObject()));
+    g.Frames(20);
+    g.TapGas();
+    g.Frames(400);
+    // The restarted level has an interface of its own.
+    game::ReplayScreen& again = g.Screen();
+    again.OpenReplay();
+    ASSERT_TRUE(player.IsOpen());
+    EXPECT_NEAR(static_cast<double>(player.Length()), 422.0, 5.0) << "the new run alone";
+    player.SeekTo(player.Length());
+    bool ignored = false;
+    g.FramesWhileSeeking(again.seekGroup.Get(), ignored);
+    EXPECT_EQ(player.Position(), player.Length());
+    g.ExpectOnTheRecordedRun("the run after a replay");
+    again.BackToResults();
+    EXPECT_FALSE(player.IsOpen());
+}
+
+// In Russian the screen's captions are the localization table's, in the Cyrillic font.
+TEST(ReplayScreen, SpeaksThePlayersLanguage) {
+    engine::SetSystemLanguageOverride(engine::SystemLanguage::russian);
+    {
+        ReplayScreenGame g;
+        g.Frames(2);
+        game::ReplayScreen& screen = g.Screen();
+        ASSERT_TRUE(screen.openCaption && screen.backCaption && screen.titleText);
+        EXPECT_EQ(screen.openCaption->text, "ПОВТОР");
+        EXPECT_EQ(screen.backCaption->text, "ИТОГИ");
+        EXPECT_EQ(screen.titleText->text, "Повтор");
+        EXPECT_NE(screen.backCaption->font, nullptr);
+    }
+    engine::SetSystemLanguageOverride(std::nullopt);
 }
