@@ -138,6 +138,10 @@ int RunHeadless(const RunOptions& options) {
         screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
     }
 
+    // A replay still on the screen goes first: what the game saves from here goes to the
+    // player's own data folder, not the replay's.
+    CloseReplayScreen(engine);
+
     nlohmann::json summary = nlohmann::json::object();
     if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;
     summary = BuildSummary(engine, std::move(summary));

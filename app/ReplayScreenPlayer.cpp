@@ -264,4 +264,8 @@ void InstallReplayScreen(engine::Engine& engine) {
     engine.SetSystem(std::make_unique<ReplayScreenPlayer>());
 }
 
+void CloseReplayScreen(engine::Engine& engine) {
+    if (auto* player = engine.FindSystem<ReplayScreenPlayer>()) player->Close();
+}
+
 }  // namespace app

@@ -90,5 +90,8 @@ private:
 
 // Gives a game the replay screen's player (the window game and the headless runner alike).
 void InstallReplayScreen(engine::Engine& engine);
+// Ends a replay still on the game's screen, as the game ends: the quit hooks that follow save
+// into the player's own data folder, not the replay's.
+void CloseReplayScreen(engine::Engine& engine);
 
 }  // namespace app

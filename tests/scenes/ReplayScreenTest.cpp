@@ -10,6 +10,7 @@
 #include "app/ReplayScreenPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/DataFolder.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
@@ -107,9 +108,11 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     g.Frames(30);
     const long resultsFrames = g.engine.GetTime().frameCount;
 
+    const std::string gameFolder = engine::DataFolder::Path();
     g.Tap(g.Centre(*open));
     app::ReplayScreenPlayer& player = g.Player();
     ASSERT_TRUE(player.IsOpen());
+    EXPECT_NE(engine::DataFolder::Path(), gameFolder) << "the replay pays nothing in";
     ASSERT_TRUE(screen.IsOpen());
     EXPECT_FALSE(open->ActiveInHierarchy()) << "the results give way to the replay";
     EXPECT_TRUE(screen.screenRoot->ActiveInHierarchy());
@@ -284,6 +287,7 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     EXPECT_FALSE(screen.IsOpen());
     EXPECT_TRUE(open->ActiveInHierarchy()) << "the results again, with \"Replay\"";
     EXPECT_FALSE(screen.screenRoot->ActiveInHierarchy());
+    EXPECT_EQ(engine::DataFolder::Path(), gameFolder);
     // And "Replay" again from there.
     g.Tap(g.Centre(*open));
     EXPECT_TRUE(player.IsOpen());
@@ -313,8 +317,12 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     g.FramesWhileSeeking(again.seekGroup.Get(), ignored);
     EXPECT_EQ(player.Position(), player.Length());
     g.ExpectOnTheRecordedRun("the run after a replay");
-    again.BackToResults();
+    // The game ending with the replay on the screen: the quit hooks save into the game's folder.
+    app::CloseReplayScreen(g.engine);
     EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(engine::DataFolder::Path(), gameFolder);
+    g.Frames(1);
+    EXPECT_FALSE(again.IsOpen()) << "the screen hears its replay ended";
 }
 
 // In Russian the screen's captions are the localization table's, in the Cyrillic font.
