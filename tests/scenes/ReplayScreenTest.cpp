@@ -294,8 +294,18 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     EXPECT_EQ(player.Length(), viewer == nullptr ? 0 : player.Length());
     g.Frames(10);
     g.ExpectOnTheRecordedRun("opened again");
-    g.Tap(g.Centre("Back"));
+    // The back key leaves it for the results too, and only that: the level is not paused.
+    auto& input = g.engine.GetSystem<engine::InputSystem>();
+    input.Queue(engine::InputEvent::Key(engine::KeyCode::escape, true));
+    g.Frames(1);
+    input.Queue(engine::InputEvent::Key(engine::KeyCode::escape, false));
+    g.Frames(1);
     EXPECT_FALSE(player.IsOpen());
+    EXPECT_TRUE(open->ActiveInHierarchy());
+    engine::Transform* menu =
+        g.Screen().GetGameObject().GetTransform().Parent()->Find("Pause Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->GetGameObject().ActiveSelf()) << "the back key went to the replay alone";
 
     // The level restarted after its replay is a run of its own that replays as it went: the
     // replay took nothing from the game's random numbers, services or saved values.
