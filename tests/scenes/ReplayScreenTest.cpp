@@ -261,6 +261,15 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     const long stillAt = player.Position();
     g.Frames(10);
     EXPECT_EQ(player.Position(), stillAt) << "paused, the free camera moves alone";
+    // Played on while seen through it: the free camera stands where it was left, and the run
+    // (the replay's own camera with it) goes on as recorded.
+    g.Tap(g.Centre("Bar/Play Pause"));  // plays from the frame the finger lifts
+    g.Frames(40);
+    EXPECT_EQ(player.Position(), stillAt + 41);
+    EXPECT_FALSE(player.Following());
+    EXPECT_EQ(player.CurrentView()->position, view->position);
+    g.ExpectOnTheRecordedRun("played through the free camera");
+    g.Tap(g.Centre("Bar/Play Pause"));
     g.Tap(middle);
     g.Tap(middle);
     EXPECT_TRUE(player.Following()) << "a double tap: the follow camera again";
