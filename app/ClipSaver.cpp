@@ -33,8 +33,11 @@ bool ClipSaver::SaveClip() {
     if (state == State::saving) return false;
     engine::Engine& engine = engine::Engine::Current();
     auto& recorder = engine.GetSystem<game::ReplayRecorder>();
-    if (!recorder.Current()) return false;
-    const std::string replay = recorder.Finish(BuildSummary(engine, nlohmann::json::object()));
+    // The run being played, or else the one last finished (the replay screen shows it).
+    if (!recorder.Current() && recorder.LastSaved().empty()) return false;
+    const std::string replay = recorder.Current()
+                                   ? recorder.Finish(BuildSummary(engine, nlohmann::json::object()))
+                                   : recorder.LastSaved();
     if (replay.empty()) {
         state = State::failed;
         return false;

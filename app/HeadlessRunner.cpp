@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/ReplayScreenPlayer.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +75,8 @@ bool StartRun(engine::Engine& engine, const RunOptions& options) {
         !engine.GetSystem<engine::InputSystem>().LoadScript(options.inputFile)) {
         return false;
     }
+    // The results' "Replay" plays the run again on the replay screen.
+    InstallReplayScreen(engine);
     return engine::SceneLoader::InstallBuildList(engine) && StartScene(engine, options.scene);
 }
 
@@ -133,6 +137,10 @@ int RunHeadless(const RunOptions& options) {
     if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
         screenshotTaken = engine::CaptureScreenshot(engine, options.screenshotPath);
     }
+
+    // A replay still on the screen goes first: what the game saves from here goes to the
+    // player's own data folder, not the replay's.
+    CloseReplayScreen(engine);
 
     nlohmann::json summary = nlohmann::json::object();
     if (!options.screenshotPath.empty()) summary["screenshot"] = screenshotTaken;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ClipSaver.h"
+#include "app/ReplayScreenPlayer.h"
 #include "engine/core/GameObject.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/ui/chupscreen.h"
@@ -37,6 +38,8 @@ int RunWindow(const RunOptions& options, const WindowOptions& window) {
     }
     if (!options.autoplay) {
         const int code = RunWindowGame(engine, window);
+        // A replay still on the screen goes before the game's quit hooks save its values.
+        CloseReplayScreen(engine);
         recorder.Finish(BuildSummary(engine, nlohmann::json::object()));
         return code;
     }
@@ -49,6 +52,7 @@ int RunWindow(const RunOptions& options, const WindowOptions& window) {
         if (!autoplay.Step()) engine.RequestQuit();
     };
     const int code = engine::RunWindowLoop(engine, settings);
+    CloseReplayScreen(engine);
     if (code != 0) return code;
     const nlohmann::json summary = BuildSummary(engine, nlohmann::json::object());
     recorder.Finish(summary);

@@ -190,21 +190,114 @@ def fracture_map():
         [el("Limbs", stretch(), [], limbs), el("Cracks", stretch(), [], marks)])
 
 
-def clip_button():
-    """The results' "Save clip": films the crash of the run into the pictures folder; the bar in
-    it fills while the clip is encoded. Hidden where the game has no clip saver."""
-    return el("Save Clip", rect(pos=(430, -132), size=(84, 84)), [
+def clip_button(transform=None, prefix="clip"):
+    """ "Save clip", on the results and on the replay screen: films the crash of the run into the
+    pictures folder; the bar in it fills while the clip is encoded. Hidden where the game has no
+    clip saver."""
+    return el("Save Clip", transform or rect(pos=(384, -132), size=(84, 84)), [
         image("Circle", TEAL), {"type": "Button"},
-        {"type": "ClipSaveButton", "caption": "#clipCaption", "progressFill": "#clipFill",
-         "progressBar": "#clipBar", "barWidth": 52},
-        bind("#clipSave", onClick="SaveClipClick")], [
+        {"type": "ClipSaveButton", "caption": "#%sCaption" % prefix,
+         "progressFill": "#%sFill" % prefix, "progressBar": "#%sBar" % prefix, "barWidth": 52},
+        bind("#%sSave" % prefix, onClick="SaveClipClick")], [
         icon("Video", rect(pos=(0, 12), size=(38, 38)), CREAM),
-        label("Caption", "CLIP", 18, CREAM, rect(pos=(0, -16), size=(84, 24)), id="clipCaption"),
+        label("Caption", "CLIP", 18, CREAM, rect(pos=(0, -16), size=(84, 24)),
+              id=prefix + "Caption"),
         el("Progress", rect(pos=(0, -31), size=(52, 7)), [image("Track", NAVY, sliced=True,
                                                                  raycast=False)], [
             el("Fill", rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0, 1)),
-               [image("Track", YELLOW, sliced=True, raycast=False)], id="clipFill")],
-           id="clipBar", active=False)], id="clipSave")
+               [image("Track", YELLOW, sliced=True, raycast=False)], id=prefix + "Fill")],
+           id=prefix + "Bar", active=False)], id=prefix + "Save")
+
+
+def replay_button():
+    """The results' "Replay": the replay screen plays the run again. Hidden where the game has no
+    replay player."""
+    # Beside "Save clip", under the menu button and clear of the level strip below.
+    return el("Replay", rect(pos=(476, -132), size=(84, 84)), [
+        image("Circle", NAVY), {"type": "Button"},
+        bind("#replayScreen", onClick="OpenReplay")], [
+        icon("Play", rect(pos=(0, 12), size=(38, 38)), CREAM),
+        label("Caption", "REPLAY", 18, CREAM, rect(pos=(0, -18), size=(84, 24)),
+              id="replayCaption")], id="replayOpen")
+
+
+REPLAY_SPEEDS = ["1/16x", "1/8x", "1/4x", "1/2x", "1x", "2x", "4x"]
+REPLAY_MARKS = 14  # a fracture at most per limb
+
+
+def replay_timeline():
+    """The scrubber over the whole run, with a crack mark at each fracture's moment (placed by
+    the screen); its handle travels inside 28 units of either end, as the marks do."""
+    marks = [icon("Crack", rect(pos=(0, 0), size=(30, 30)), RED, "Mark %d" % i,
+                  id="replayMark%d" % i, active=False) for i in range(REPLAY_MARKS)]
+    return el("Timeline", rect((0, 0.5), (55, 32), (-190, 56), anchor_max=(1, 0.5)), [
+        {"type": "Slider", "fillRect": "#replayTimeFill", "handleRect": "#replayTimeHandle",
+         "targetGraphic": "#replayTimeHandle"},
+        bind("#replayScreen", onValueChanged="Scrub")], [
+        el("Background", rect((0, 0.5), (0, 0), (0, 20), anchor_max=(1, 0.5)),
+           [image("Track", SKY, sliced=True)]),
+        el("Fill Area", rect((0, 0.5), (0, 0), (-28, 20), anchor_max=(1, 0.5)), [], [
+            el("Fill", rect((0, 0), (0, 0), (28, 0), anchor_max=(0.5, 1)),
+               [image("Track", TEAL, sliced=True, raycast=False)], id="replayTimeFill")]),
+        el("Marks", stretch((28, 0)), [], marks),
+        el("Handle Slide Area", stretch((28, 0)), [], [
+            el("Handle", rect((0.5, 0.5), (0, 0), (48, 48)), [image("Circle", YELLOW)],
+               id="replayTimeHandle")])], id="replayTimeline")
+
+
+def replay_speed_button(i, caption):
+    return button("Speed " + caption, rect((0, 0.5), (200 + 104 * i, -36), (96, 48)), "Button",
+                  NAVY, "Speed%d" % i, target="#replayScreen", children=[
+                      label("Caption", caption, 24, CREAM, stretch())], id="replaySpeed%d" % i)
+
+
+def replay_screen():
+    """The replay screen over the level: the run just finished played again from its start
+    (through the game's follow camera; a drag, the wheel or a pinch moves a free camera, a
+    double tap gives the follow camera back), pause and play, the speeds, the timeline, "Save
+    clip" and the way back to the results. A move to a far moment shows its progress."""
+    bar = el("Bar", rect((0, 0), (0, 100), (-80, 160), anchor_max=(1, 0)),
+             [image("Button", [0.11, 0.2, 0.34, 0.85], sliced=True)], [
+        button("Play Pause", rect((0, 0.5), (75, 0), (110, 110)), "Circle", YELLOW,
+               "TogglePause", target="#replayScreen", children=[
+                   icon("Play", rect(size=(56, 56)), NAVY, "Play", id="replayPlayIcon",
+                        active=False),
+                   icon("Pause", rect(size=(56, 56)), NAVY, "Pause", id="replayPauseIcon")]),
+        replay_timeline()] + [replay_speed_button(i, c) for i, c in enumerate(REPLAY_SPEEDS)] + [
+        label("Time", "0:00.0 / 0:00.0", 30, CREAM, rect((1, 0.5), (-150, -36), (260, 48)),
+              "middle_right", id="replayTimeText")])
+    seek = el("Seek", rect(pos=(0, 40), size=(440, 120)),
+              [image("Panel", CREAM, sliced=True, raycast=False)], [
+        label("Caption", "Going to the moment 0%", 30, NAVY, rect(pos=(0, 20), size=(420, 44)),
+              id="replaySeekText"),
+        el("Progress", rect(pos=(0, -25), size=(300, 16)),
+           [image("Track", SKY, sliced=True, raycast=False)], [
+            el("Fill", rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0, 1)),
+               [image("Track", TEAL, sliced=True, raycast=False)], id="replaySeekFill")])],
+        id="replaySeek", active=False)
+    screen = el("Replay Screen", stretch(), [], [
+        el("View", stretch(), [image(None, [0, 0, 0, 0]), {"type": "ReplayCameraArea"}]),
+        button("Back", rect((0, 1), (165, -70), (250, 84)), "Button", RED, "BackToResults",
+               target="#replayScreen", children=[
+                   icon("ArrowLeft", rect((0, 0.5), (40, 0), (40, 40)), CREAM),
+                   label("Caption", "RESULTS", 28, CREAM, rect(pos=(26, 0), size=(176, 60)),
+                         id="replayBackCaption")]),
+        el("Title", rect((0.5, 1), (0, -70), (260, 72)), [image("Button", NAVY, sliced=True,
+                                                                 raycast=False)], [
+            label("Caption", "Replay", 40, CREAM, stretch(), id="replayTitle")]),
+        clip_button(rect((1, 1), (-100, -80), (84, 84)), "replayClip"),
+        bar, seek], id="replayRoot", active=False)
+    return el("Replay", stretch(), [{
+        "type": "ReplayScreen", "screenRoot": "#replayRoot", "openButton": "#replayOpen",
+        "hiddenWhileOpen": ["#gameEnd", "#levelStrip", "#pauseButton", "#money", "#coinsAnim"],
+        "timeline": "#replayTimeline",
+        "fractureMarks": ["#replayMark%d" % i for i in range(REPLAY_MARKS)],
+        "playIcon": "#replayPlayIcon", "pauseIcon": "#replayPauseIcon",
+        "speedButtons": ["#replaySpeed%d" % i for i in range(len(REPLAY_SPEEDS))],
+        "speedColor": NAVY, "chosenSpeedColor": TEAL, "timeText": "#replayTimeText",
+        "seekGroup": "#replaySeek", "seekFill": "#replaySeekFill", "seekText": "#replaySeekText",
+        "seekBarWidth": 300, "openCaption": "#replayCaption", "backCaption": "#replayBackCaption",
+        "titleText": "#replayTitle"}], [screen], id="replayScreen")
 
 
 def write_icon(name, body):
@@ -253,6 +346,7 @@ def results_panel():
         round_button("Main Menu", (0.5, 0.5), (430, -20), 130, RED, "Home", "MainMenuClick",
                      "MENU"),
         clip_button(),
+        replay_button(),
         button("Double Reward", rect(pos=(-460, 50), size=(210, 170)), "Button", TEAL,
                "btnX2ToDie_Click", children=[
                 label("Caption", "x2", 44, CREAM, rect(pos=(0, 52), size=(200, 50))),
@@ -390,7 +484,7 @@ def in_game_canvas():
         el("Money", rect((1, 1), (-235, -60), (390, 76)), [image("Button", NAVY, sliced=True)], [
             icon("Coin", rect((0, 0.5), (44, 0), (54, 54)), name="Coin"),
             label("Amount", "0 $", 36, CREAM, rect(pos=(22, 0), size=(310, 60)), "middle_right",
-                  id="moneyText")]),
+                  id="moneyText")], id="money"),
         preplay(),
         edit_map(),
         el("Play", stretch(), [], [
@@ -399,13 +493,15 @@ def in_game_canvas():
             distance_readout()], id="play", active=False),
         results_panel(),
         level_strip(),
+        replay_screen(),
         rate_me(),
         el("Coins Animation", rect((0.5, 1), (0, -70), (420, 96)),
            [image("Button", NAVY, sliced=True, raycast=False)], [
             icon("Coin", rect((0, 0.5), (56, 0), (64, 64)), name="Coin"),
             label("Amount", "+0 $", 54, YELLOW, rect(pos=(30, 0), size=(300, 80)),
                   id="coinsAnimText")], id="coinsAnim", active=False),
-        round_button("Pause", (0, 1), (90, -70), 100, NAVY, "Pause", "PauseButtonClick"),
+        round_button("Pause", (0, 1), (90, -70), 100, NAVY, "Pause", "PauseButtonClick",
+                     id="pauseButton"),
         pause_menu()], id="ingame")
 
 

@@ -85,6 +85,11 @@ Vector3 Input::MousePosition() {
     return s ? Vector3(s->MousePosition(), 0.0f) : Vector3(0.0f);
 }
 
+float Input::WheelDelta() {
+    InputSystem* s = System();
+    return s ? s->WheelDelta() : 0.0f;
+}
+
 int Input::TouchCount() {
     return static_cast<int>(Touches().size());
 }

@@ -47,6 +47,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 MousePosition();
+    // Notches the mouse wheel turned this frame, away from the player positive.
+    static float WheelDelta();
 
     static int TouchCount();
     // The touch at an index (in the order the pointers went down); a default touch past the end.

@@ -14,7 +14,8 @@ enum class PointerPhase { down, move, up, cancel };
 // corner and y pointing up.
 struct InputEvent {
     // release_all: the window lost the focus, so nothing stays held (its ups never arrive).
-    enum class Type { key, mouse_button, pointer, release_all };
+    // wheel: the mouse wheel turned (or a touchpad scrolled) over `position`.
+    enum class Type { key, mouse_button, pointer, release_all, wheel };
     Type type = Type::key;
     KeyCode key = KeyCode::none;  // key
     bool down = false;            // key and mouse_button
@@ -23,6 +24,7 @@ struct InputEvent {
     PointerPhase phase = PointerPhase::down;
     Vector2 position{0.0f};  // pointer, and mouse_button when hasPosition
     bool hasPosition = false;
+    float wheel = 0.0f;  // wheel: notches turned, away from the player positive
 
     static InputEvent Key(KeyCode key, bool down) {
         InputEvent e;
@@ -41,6 +43,14 @@ struct InputEvent {
     static InputEvent ReleaseAll() {
         InputEvent e;
         e.type = Type::release_all;
+        return e;
+    }
+    static InputEvent Wheel(float notches, Vector2 position) {
+        InputEvent e;
+        e.type = Type::wheel;
+        e.wheel = notches;
+        e.position = position;
+        e.hasPosition = true;
         return e;
     }
     static InputEvent Pointer(int id, PointerPhase phase, Vector2 position) {

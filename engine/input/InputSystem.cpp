@@ -69,6 +69,7 @@ void InputSystem::NewFrame() {
     buttonsDown.fill(false);
     buttonsUp.fill(false);
     mouseDelta = Vector2(0.0f);
+    wheelDelta = 0.0f;
     touches.erase(std::remove_if(touches.begin(), touches.end(),
                                  [](const Touch& t) {
                                      return t.phase == TouchPhase::ended ||
@@ -101,6 +102,9 @@ void InputSystem::Apply(const InputEvent& e) {
             break;
         case InputEvent::Type::release_all:
             ReleaseAll();
+            break;
+        case InputEvent::Type::wheel:
+            wheelDelta += e.wheel;
             break;
     }
 }

@@ -54,6 +54,8 @@ public:
     bool GetMouseButtonUp(int button) const;
     Vector2 MousePosition() const { return mousePosition; }
     Vector2 MouseDelta() const { return mouseDelta; }
+    // Notches the mouse wheel turned this frame, away from the player positive.
+    float WheelDelta() const { return wheelDelta; }
     const std::vector<Touch>& Touches() const { return touches; }
 
     // Unknown names log "Input Axis NAME is not setup" once and read as 0.
@@ -109,6 +111,7 @@ private:
     std::array<bool, buttonCount> buttonsUp{};
     Vector2 mousePosition{0.0f};
     Vector2 mouseDelta{0.0f};
+    float wheelDelta = 0.0f;
     std::vector<Touch> touches;
 
     std::vector<KeyAxis> axes;

@@ -72,15 +72,28 @@ void Renderer::EndFrame() {
     device->Trim();
 }
 
-void Renderer::DrawFrame(RenderDevice& into) {
+void Renderer::DrawWorld(RenderDevice& into) {
+    RenderDevice* const outer = target;
     target = &into;
-    stats = {};
     cameraOrder = cameras;
     std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameraOrder.empty() || !cameraOrder.front()->clearBackground) into.Clear(Color::Black());
     for (Camera* camera : cameraOrder)
         DrawCamera(*camera, into);
+    target = outer;
+}
+
+void Renderer::DrawFrame(RenderDevice& into) {
+    target = &into;
+    stats = {};
+    if (worldPass) {
+        // A copy: the pass may replace itself.
+        WorldPass pass = worldPass;
+        pass(into);
+    } else {
+        DrawWorld(into);
+    }
 
     // The interface, over the world.
     passes.Clear();

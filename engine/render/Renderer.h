@@ -53,6 +53,14 @@ public:
     void Render() override;
     // The frame into another device without presenting (screenshots).
     void DrawFrame(RenderDevice& target);
+    // The world of this renderer's cameras alone into a device, without the interface (another
+    // renderer's world pass draws it).
+    void DrawWorld(RenderDevice& target);
+    // Draws something else in place of this engine's world, under this engine's interface: a
+    // replay played in an engine of its own shows its world there. Empty: the world of this
+    // engine's cameras again.
+    using WorldPass = std::function<void(RenderDevice&)>;
+    void SetWorldPass(WorldPass pass) { worldPass = std::move(pass); }
     void EndFrame() override;
     int Order() const override { return order; }
 
@@ -92,6 +100,7 @@ private:
         ScreenPass pass;
     };
     std::vector<PassEntry> screenPasses;
+    WorldPass worldPass;
     int nextPassId = 1;
     RenderStats stats;
 };

@@ -1,22 +1,48 @@
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
 namespace game {
 
 // A seam between subsystems: the one implementation of the interface I registers itself, and
 // callers reach it through I's statics. The implementation keeps itself alive while registered
 // and unregisters before it goes; registering null unregisters.
+//
+// Each engine has its own: a game played inside another's frame (a replay drawn in the level it
+// was recorded in) reaches its own level's services, never the outer game's, and its level going
+// leaves the outer game's registered. One registered while no engine is current serves every
+// engine that has none of its own.
 template <class I>
 class RegisteredService {
 public:
-    // The registered implementation, or null.
-    static I* Registered() { return registered; }
-    static void Register(I* service) { registered = service; }
+    // The implementation registered in the current engine, or null.
+    static I* Registered() {
+        const engine::Engine* here = engine::Engine::CurrentOrNull();
+        I* shared = nullptr;
+        for (const Entry& e : entries) {
+            if (e.engine == here) return e.service;
+            if (e.engine == nullptr) shared = e.service;
+        }
+        return shared;
+    }
+    static void Register(I* service) {
+        const engine::Engine* here = engine::Engine::CurrentOrNull();
+        std::erase_if(entries, [here](const Entry& e) { return e.engine == here; });
+        if (service != nullptr) entries.push_back({here, service});
+    }
     static void Unregister(I* service) {
-        if (registered == service) registered = nullptr;
+        std::erase_if(entries, [service](const Entry& e) { return e.service == service; });
     }
 
 private:
-    static inline I* registered = nullptr;
+    struct Entry {
+        const engine::Engine* engine;
+        I* service;
+    };
+    static inline std::vector<Entry> entries;
 };
 
 }  // namespace game

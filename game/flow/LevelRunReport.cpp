@@ -153,7 +153,11 @@ void LevelRunReport::LateUpdate() {
         }
     }
     const SlowmotionManager* slow = SlowmotionManager::InstanceIfExist();
-    if (throwFrame < 0 && slow != nullptr && slow->isRunningSlowmotion) throwFrame = frame;
+    // A slow motion under way, not the manager's flag: a slow motion cut short (a scene left in
+    // the middle of one, the menu's crash among them) leaves the flag set into the next level.
+    if (throwFrame < 0 && slow != nullptr && slow->state != SlowmotionState::none) {
+        throwFrame = frame;
+    }
     if (throwFrame >= 0 && frame == throwFrame + 20) throwTimeScale = engine::Time::TimeScale();
     const MapEditorManager* map = MapEditorManager::instance.Get();
     if (playZoneFrame < 0 && map != nullptr && map->playerEnterPlayZone) playZoneFrame = frame;

@@ -99,6 +99,9 @@ nlohmann::json FormatInput(const RecordedInput& in) {
         case engine::InputEvent::Type::release_all:
             item.push_back("release_all");
             break;
+        case engine::InputEvent::Type::wheel:
+            item.insert(item.end(), {"wheel", e.wheel, e.position.x, e.position.y});
+            break;
     }
     return item;
 }
@@ -141,6 +144,9 @@ bool ParseInput(const nlohmann::json& item, const std::string& name, RecordedInp
             {coordinate(5), coordinate(6)});
     } else if (kind == "release_all" && sized(3)) {
         e = engine::InputEvent::ReleaseAll();
+    } else if (kind == "wheel" && sized(6)) {
+        e = engine::InputEvent::Wheel(read.Value<float>(item[3], name + ".wheel", -1e6, 1e6),
+                                      {coordinate(4), coordinate(5)});
     } else if (read.Ok()) {
         read.Fail(name, "is an input of an unknown kind \"" + kind + "\"");
     }

@@ -159,7 +159,8 @@ std::string ReplayRecorder::Finish(const nlohmann::json& summary) {
     ReplayRecord record = std::move(*current);
     current.reset();
     record.summary = summary;
-    return ReplayStore::Save(record);
+    lastSaved = ReplayStore::Save(record);
+    return lastSaved;
 }
 
 }  // namespace game

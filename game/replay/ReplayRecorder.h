@@ -39,6 +39,8 @@ public:
     // or empty when no level run is being recorded or it could not be written.
     std::string Finish(const nlohmann::json& summary);
     const std::optional<ReplayRecord>& Current() const { return current; }
+    // Where the last run finished was saved (empty: none yet, or it could not be written).
+    const std::string& LastSaved() const { return lastSaved; }
 
     // Checking: the steps of the run played must give the checksums of this one.
     void Check(const ReplayRecord& recorded);
@@ -61,6 +63,7 @@ private:
     std::function<nlohmann::json()> summaryBuilder;
     std::uint64_t seed = 0;
     std::optional<ReplayRecord> current;  // the run being recorded
+    std::string lastSaved;
     bool rampTaken = false;
     bool inFrame = false;    // between this frame's BeginFrame and EndFrame
     bool skipFrame = false;  // the frame the level was loaded in is not the run's

@@ -48,6 +48,10 @@ const std::vector<std::tuple<std::string, std::string, std::string>>& Table() {
         {"Level12Goal", "Goal", "Гол!"},
         {"Level13Goal", "Strike", "Страйк"},
         {"Level16Goal", "Trap", "Ловушка"},
+        {"ReplayButton", "REPLAY", "ПОВТОР"},
+        {"ReplayBack", "RESULTS", "ИТОГИ"},
+        {"ReplayTitle", "Replay", "Повтор"},
+        {"ReplaySeeking", "Going to the moment", "Перемотка"},
         {"", "", ""},
     };
     return table;

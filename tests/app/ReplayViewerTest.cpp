@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "engine/io/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/services/PrefKeys.h"
 #include "tests/game/replay/RecordingGame.h"
 
@@ -15,8 +18,8 @@ namespace {
 
 // Level 0 driven to its crash, saved and read back as the replay screen is given it. Each test
 // records its own, just before it plays it.
-game::ReplayRecord RecordedRun() {
-    replaytest::RecordingGame game("1");
+game::ReplayRecord RecordedRun(const char* scene = "1") {
+    replaytest::RecordingGame game(scene);
     game.Frames(20);
     game.TapGas();
     game.Frames(600);
@@ -113,6 +116,44 @@ TEST(ReplayViewer, AMoveBackOrOnThenPlayingOnGivesTheRecordedSteps) {
     ASSERT_TRUE(viewer.Seek(viewer.Length() + 100, fault)) << fault;
     EXPECT_EQ(viewer.Position(), viewer.Length());
 }
+
+// Level 0 and three others: twenty moments drawn at random, each reached from wherever the
+// last left the replay (behind it: played again from the start), and played on from there: the
+// last step at each moment and every step after it give the straight run's checksums.
+class ReplayViewerRandomMoments : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayViewerRandomMoments, GiveTheStraightRunsChecksums) {
+    app::ReplayViewer viewer(RecordedRun(GetParam()));
+    std::string fault;
+    ASSERT_TRUE(viewer.Start(fault)) << fault;
+    const std::vector<std::uint32_t> straight = viewer.Playback().Record().checksums;
+    ASSERT_GT(viewer.Length(), 600);
+    std::mt19937 draw(19);
+    std::uniform_int_distribution<long> moment(0, viewer.Length());
+    int backwards = 0;
+    for (int i = 0; i < 20; ++i) {
+        const long at = moment(draw);
+        backwards += at < viewer.Position() ? 1 : 0;
+        ASSERT_TRUE(viewer.Seek(at, fault)) << fault;
+        ASSERT_EQ(viewer.Position(), at);
+        const game::ReplayRecorder& checker = viewer.Playback().Checker();
+        const long steps = checker.StepsChecked();
+        ASSERT_LE(steps, static_cast<long>(straight.size()));
+        if (steps > 0) {
+            EXPECT_EQ(game::ReplayRecorder::WorldChecksum(viewer.Playback().GetEngine()),
+                      straight[static_cast<std::size_t>(steps - 1)])
+                << "at frame " << at << " (step " << steps << ")";
+        }
+        for (int f = 0; f < 30; ++f)
+            viewer.Frame();
+        EXPECT_TRUE(checker.Matched())
+            << "from frame " << at << ": parted at step " << checker.DivergedAt();
+    }
+    EXPECT_GE(backwards, 5) << "the moments go back as well as on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReplayViewerRandomMoments, ::testing::Values("1", "4", "8", "14"),
+                         [](const auto& info) { return std::string("Scene") + info.param; });
 
 TEST(ReplayViewer, LeavingItGivesTheGameBackItsFolderAndSavedValues) {
     const game::ReplayRecord run = RecordedRun();

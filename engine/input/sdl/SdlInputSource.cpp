@@ -181,6 +181,18 @@ bool SdlInputSource::Push(const SDL_Event& event) {
                          static_cast<float>(event.motion.y), false)));
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            float notches = static_cast<float>(event.wheel.y);
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            pending.push_back(
+                InputEvent::Wheel(notches, ToScreen(event.wheel.windowID, static_cast<float>(x),
+                                                    static_cast<float>(y), false)));
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

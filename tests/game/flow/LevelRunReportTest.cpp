@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/camera/CameraFollow.h"
+#include "game/services/SlowmotionManager.h"
 #include "tests/game/GameTestKit.h"
 
 namespace {
@@ -40,6 +41,22 @@ TEST(LevelRunReport, CountsFramesWithTheTorsoOutOfTheCamerasViewAndValuesThatAre
     session.Frames(1);
     EXPECT_EQ(session.Summary()["non_finite"], 2);
     EXPECT_EQ(session.Summary()["torso_out_of_view_frames"], 7);
+}
+
+// A slow motion cut short leaves the manager's flag set (the menu's crash, cut by entering a
+// level): the level's throw is still the moment its own slow motion began.
+TEST(LevelRunReport, TheThrowIsTheLevelsOwnSlowMotionNotOneCutShortBefore) {
+    gametest::GameSession session(gametest::GameSession::Start::headless);
+    ASSERT_TRUE(session.Load(1));
+    game::SlowmotionManager* slow = game::SlowmotionManager::instance();
+    ASSERT_NE(slow, nullptr);
+    slow->CreateSlowmotion(game::SlowmotionParams(0.1f, 0.2f, 2.0f, 0.4f));
+    session.Frames(2);
+    slow->StopSlowmotion();
+    ASSERT_TRUE(slow->isRunningSlowmotion);
+    ASSERT_TRUE(session.Load(1));
+    session.Frames(30);
+    EXPECT_EQ(session.Summary()["events"]["throw"], -1) << "no throw yet";
 }
 
 }  // namespace

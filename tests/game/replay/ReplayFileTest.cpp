@@ -30,6 +30,7 @@ game::ReplayRecord SmallRun() {
         {1, 1, engine::InputEvent::Pointer(0, engine::PointerPhase::down, {640.5f, 100.0f})});
     r.inputs.push_back({3, 2, engine::InputEvent::Key(engine::KeyCode::escape, true)});
     r.inputs.push_back({4, 3, engine::InputEvent::ReleaseAll()});
+    r.inputs.push_back({5, 4, engine::InputEvent::Wheel(-1.5f, {320.0f, 200.25f})});
     r.checksums = {0xdeadbeefu, 0x00000001u};
     r.summary = {{"frames", 6}, {"air_time", 1.25}};
     return r;
@@ -47,6 +48,10 @@ TEST(ReplayFile, ARecordedRunReadsBackAsWritten) {
     EXPECT_EQ(read->FrameDelta(5), 0.021f);
     EXPECT_EQ(read->random.state, run.random.state);
     EXPECT_EQ(read->inputs[0].event.position.x, 640.5f);
+    ASSERT_EQ(read->inputs.size(), 4u);
+    EXPECT_EQ(read->inputs[3].event.type, engine::InputEvent::Type::wheel);
+    EXPECT_EQ(read->inputs[3].event.wheel, -1.5f);
+    EXPECT_EQ(read->inputs[3].event.position.y, 200.25f);
     EXPECT_EQ(read->checksums, run.checksums);
     EXPECT_LT(text.size(), 2000u);
 }

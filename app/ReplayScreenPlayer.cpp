@@ -1,0 +1,271 @@
+#include "app/ReplayScreenPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/HeadlessRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/stickman/IStickmanLevel.h"
+#include "game/stickman/StickmanPlayer.h"
+
+namespace app {
+
+namespace {
+
+// The camera a level's world is drawn through: the first enabled one by depth.
+engine::Camera* MainCamera(engine::Engine& engine) {
+    const auto& cameras = engine.GetSystem<engine::Renderer>().Cameras();
+    engine::Camera* best = nullptr;
+    for (engine::Camera* c : cameras) {
+        if (best == nullptr || c->depth < best->depth) best = c;
+    }
+    return best;
+}
+
+}  // namespace
+
+ReplayScreenPlayer::ReplayScreenPlayer() {
+    game::IReplayPlayer::Register(this);
+}
+
+ReplayScreenPlayer::~ReplayScreenPlayer() {
+    game::IReplayPlayer::Unregister(this);
+    // The game's systems are going: only the replay's own engine is put away.
+    if (viewer) InReplay([this] { viewer.reset(); });
+}
+
+template <class F>
+void ReplayScreenPlayer::InReplay(F&& f) {
+    engine::RandomGenerator& shared = engine::Random::Shared();
+    const engine::RandomGenerator::State outer = shared.GetState();
+    shared.SetState(random);
+    {
+        // The engine is looked up first: f may put it away.
+        engine::CurrentEngineScope scope(viewer->Playback().GetEngine());
+        f();
+    }
+    random = shared.GetState();
+    shared.SetState(outer);
+}
+
+bool ReplayScreenPlayer::Open() {
+    if (viewer) return true;
+    game = &engine::Engine::Current();
+    auto& recorder = game->GetSystem<game::ReplayRecorder>();
+    // The run still being recorded is saved first; after that the one last saved is shown.
+    const std::string path = recorder.Current()
+                                 ? recorder.Finish(BuildSummary(*game, nlohmann::json::object()))
+                                 : recorder.LastSaved();
+    if (path.empty()) {
+        engine::Log::Errorf("The replay cannot be shown: no run was saved");
+        return false;
+    }
+    std::string fault;
+    std::optional<game::ReplayRecord> record = game::ReplayStore::Load(path, fault);
+    if (!record) {
+        engine::Log::Errorf("The replay cannot be shown: {}", fault);
+        return false;
+    }
+    // The fractures of the run as the level's rider counted them, by the frame played when each
+    // came (the replay's clock begins where the run's began).
+    fractureFrames.clear();
+    const game::IStickmanLevel* level = game::IStickmanLevel::Get();
+    for (const auto* rider : game->FindObjectsOfType<game::StickmanPlayer>()) {
+        if (level == nullptr || !level->IsLevelPlayer(*rider)) continue;
+        for (const auto& f : rider->Fractures()) {
+            const long at = f.frame - record->clock.frameCount;
+            if (at >= 0 && at <= record->FrameCount()) fractureFrames.push_back(at);
+        }
+    }
+    std::sort(fractureFrames.begin(), fractureFrames.end());
+
+    // The replay's engine becomes current as it is made; the game's is current again after.
+    engine::RandomGenerator& shared = engine::Random::Shared();
+    const engine::RandomGenerator::State outer = shared.GetState();
+    const auto opener = engine::UrlOpener();
+    bool started = false;
+    {
+        engine::CurrentEngineScope scope(*game);
+        viewer = std::make_unique<ReplayViewer>(std::move(*record));
+        started = viewer->Start(fault);
+        random = shared.GetState();
+        if (!started) viewer.reset();
+    }
+    shared.SetState(outer);
+    engine::SetUrlOpener(opener);
+    if (!started) {
+        engine::Log::Errorf("The replay cannot be shown: {}", fault);
+        return false;
+    }
+    seekTarget = -1;
+    following = true;
+    game->GetSystem<engine::Renderer>().SetWorldPass(
+        [this](engine::RenderDevice& into) { DrawWorld(into); });
+    return true;
+}
+
+void ReplayScreenPlayer::Close() {
+    if (!viewer) return;
+    // The viewer's engine goes with its own engine current.
+    InReplay([this] { viewer.reset(); });
+    seekTarget = -1;
+    fractureFrames.clear();
+    if (game != nullptr) game->GetSystem<engine::Renderer>().SetWorldPass({});
+}
+
+void ReplayScreenPlayer::Fail(const std::string& fault) {
+    engine::Log::Errorf("The replay cannot go on: {}", fault);
+    Close();
+}
+
+void ReplayScreenPlayer::Frame() {
+    if (!viewer) return;
+    std::string fault;
+    bool ok = true;
+    InReplay([&] {
+        if (seekTarget < 0) {
+            viewer->Frame();
+            return;
+        }
+        // Backwards the run is played again from its start: the stretch is counted from there.
+        const long from = seekTarget < viewer->Position() ? 0 : viewer->Position();
+        const long next = std::min(seekTarget, from + seekFramesPerFrame);
+        ok = viewer->Seek(next, fault);
+        if (ok && viewer->Position() >= seekTarget) seekTarget = -1;
+    });
+    if (!ok) Fail(fault);
+}
+
+void ReplayScreenPlayer::SetPaused(bool paused) {
+    if (viewer) viewer->SetPaused(paused);
+}
+
+bool ReplayScreenPlayer::Paused() const {
+    return viewer && viewer->Paused();
+}
+
+void ReplayScreenPlayer::SetSpeed(int index) {
+    if (viewer) viewer->SetSpeed(index);
+}
+
+int ReplayScreenPlayer::SpeedIndex() const {
+    return viewer ? viewer->SpeedIndex() : normalSpeed;
+}
+
+long ReplayScreenPlayer::Position() const {
+    return viewer ? viewer->Position() : 0;
+}
+
+long ReplayScreenPlayer::Length() const {
+    return viewer ? viewer->Length() : 0;
+}
+
+void ReplayScreenPlayer::SeekTo(long frame) {
+    if (!viewer) return;
+    frame = std::clamp(frame, 0L, viewer->Length());
+    if (frame == viewer->Position()) {
+        seekTarget = -1;
+        return;
+    }
+    seekFrom = frame < viewer->Position() ? 0 : viewer->Position();
+    seekTarget = frame;
+}
+
+float ReplayScreenPlayer::SeekProgress() const {
+    if (!viewer || seekTarget < 0) return 1.0f;
+    const long span = seekTarget - seekFrom;
+    if (span <= 0) return 1.0f;
+    const long done = std::clamp(viewer->Position() - seekFrom, 0L, span);
+    return static_cast<float>(done) / static_cast<float>(span);
+}
+
+std::optional<ReplayScreenPlayer::View> ReplayScreenPlayer::CurrentView() {
+    if (!viewer) return std::nullopt;
+    if (!following) return free;
+    std::optional<View> view;
+    InReplay([&] {
+        if (engine::Camera* camera = MainCamera(viewer->Playback().GetEngine())) {
+            view = View{camera->GetTransform().Position(), camera->orthographicSize};
+        }
+    });
+    return view;
+}
+
+void ReplayScreenPlayer::LeaveFollowCamera() {
+    if (!following) return;
+    const std::optional<View> view = CurrentView();
+    if (!view) return;
+    free = *view;
+    followSize = view->size;
+    following = false;
+}
+
+void ReplayScreenPlayer::Pan(engine::Vector2 screenDelta) {
+    if (!viewer || game == nullptr) return;
+    LeaveFollowCamera();
+    if (following) return;
+    const float height = std::max(1.0f, game->GetSystem<engine::Renderer>().ScreenSize().y);
+    const float unitsPerPixel = 2.0f * free.size / height;
+    free.position.x -= screenDelta.x * unitsPerPixel;
+    free.position.y -= screenDelta.y * unitsPerPixel;
+}
+
+void ReplayScreenPlayer::Zoom(float factor, engine::Vector2 screenPoint) {
+    if (!viewer || game == nullptr || !std::isfinite(factor) || factor <= 0.0f) return;
+    LeaveFollowCamera();
+    if (following) return;
+    const engine::Vector2 screen = game->GetSystem<engine::Renderer>().ScreenSize();
+    const float height = std::max(1.0f, screen.y);
+    const engine::Vector2 fromCentre = screenPoint - screen * 0.5f;
+    // The world point under the screen point stays there.
+    const float before = 2.0f * free.size / height;
+    const float size =
+        std::clamp(free.size / factor, followSize / closestZoom, followSize / farthestZoom);
+    const float after = 2.0f * size / height;
+    free.position.x += fromCentre.x * (before - after);
+    free.position.y += fromCentre.y * (before - after);
+    free.size = size;
+}
+
+void ReplayScreenPlayer::DrawWorld(engine::RenderDevice& into) {
+    if (!viewer) return;
+    InReplay([&] {
+        engine::Engine& replay = viewer->Playback().GetEngine();
+        engine::Renderer& renderer = replay.GetSystem<engine::Renderer>();
+        engine::Camera* camera = following ? nullptr : MainCamera(replay);
+        if (camera == nullptr) {
+            renderer.DrawWorld(into);
+            return;
+        }
+        // The free camera only while the world is drawn: the replay's own camera goes on as
+        // the run moved it.
+        engine::Transform& t = camera->GetTransform();
+        const engine::Vector3 position = t.Position();
+        const float size = camera->orthographicSize;
+        t.SetPosition(free.position);
+        camera->orthographicSize = free.size;
+        renderer.DrawWorld(into);
+        t.SetPosition(position);
+        camera->orthographicSize = size;
+    });
+}
+
+void ReplayScreenPlayer::SceneEnding() {
+    Close();
+}
+
+void InstallReplayScreen(engine::Engine& engine) {
+    engine.SetSystem(std::make_unique<ReplayScreenPlayer>());
+}
+
+void CloseReplayScreen(engine::Engine& engine) {
+    if (auto* player = engine.FindSystem<ReplayScreenPlayer>()) player->Close();
+}
+
+}  // namespace app

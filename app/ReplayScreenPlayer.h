@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/ReplayViewer.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "game/replay/IReplayPlayer.h"
+
+namespace engine {
+class Engine;
+class RenderDevice;
+}  // namespace engine
+
+namespace app {
+
+// The replay screen's player in the game: the run just finished played again by a ReplayViewer
+// in an engine of its own, stepped inside the game's frames and drawn in place of the level's
+// world, under the game's interface. What the two engines share is kept apart: each frame and
+// draw of the replay's runs with its engine current and its own random generator's state, so
+// the game's level and the replay never draw from each other's numbers, and each keeps its own
+// registered services. A move to another moment goes a bounded stretch of recorded frames per
+// drawn frame, so that the screen can show how far it is.
+class ReplayScreenPlayer : public engine::EngineSystem, public game::IReplayPlayer {
+public:
+    // Recorded frames a move to another moment plays per drawn frame.
+    static constexpr long seekFramesPerFrame = 90;
+    // The free camera's zoom, as a share of the follow camera's view where it was left.
+    static constexpr float closestZoom = 8.0f;
+    static constexpr float farthestZoom = 0.25f;
+
+    ReplayScreenPlayer();
+    ~ReplayScreenPlayer() override;
+
+    bool Open() override;
+    void Close() override;
+    bool IsOpen() const override { return viewer != nullptr; }
+    void Frame() override;
+
+    void SetPaused(bool paused) override;
+    bool Paused() const override;
+    void SetSpeed(int index) override;
+    int SpeedIndex() const override;
+
+    long Position() const override;
+    long Length() const override;
+    void SeekTo(long frame) override;
+    bool Seeking() const override { return seekTarget >= 0; }
+    long SeekTarget() const override { return seekTarget; }
+    float SeekProgress() const override;
+    const std::vector<long>& FractureFrames() const override { return fractureFrames; }
+
+    void Pan(engine::Vector2 screenDelta) override;
+    void Zoom(float factor, engine::Vector2 screenPoint) override;
+    void FollowAgain() override { following = true; }
+    bool Following() const override { return following; }
+
+    // The replay's engine and viewer while it is open (tests look into them).
+    ReplayViewer* Viewer() { return viewer.get(); }
+    // The camera the replay is drawn through now: where it stands and its orthographic size.
+    struct View {
+        engine::Vector3 position{0.0f};
+        float size = 5.0f;
+    };
+    std::optional<View> CurrentView();
+
+    // The level going ends its replay.
+    void SceneEnding() override;
+
+private:
+    // Runs f with the replay's engine current and its random generator's state in use.
+    template <class F>
+    void InReplay(F&& f);
+    void DrawWorld(engine::RenderDevice& into);
+    void LeaveFollowCamera();
+    void Fail(const std::string& fault);
+
+    engine::Engine* game = nullptr;  // the engine the screen is in
+    std::unique_ptr<ReplayViewer> viewer;
+    engine::RandomGenerator::State random{};
+    std::vector<long> fractureFrames;
+    long seekTarget = -1;
+    long seekFrom = 0;
+    bool following = true;
+    View free;
+    float followSize = 5.0f;  // the follow camera's size when the free camera left it
+};
+
+// Gives a game the replay screen's player (the window game and the headless runner alike).
+void InstallReplayScreen(engine::Engine& engine);
+// Ends a replay still on the game's screen, as the game ends: the quit hooks that follow save
+// into the player's own data folder, not the replay's.
+void CloseReplayScreen(engine::Engine& engine);
+
+}  // namespace app
