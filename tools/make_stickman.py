@@ -53,11 +53,11 @@ ORDER = {"head": 45, "spine0": 0, "spine1": 15, "spine2": 30, "rarm1": 60, "rarm
 GROUND_LAYER = 8
 # Solver passes of the limb bodies' joints and of their contacts: at the world default the limits
 # give under load and a limb under the trunk is pushed into the ground.
-SOLVER_ITERATIONS = 30
+SOLVER_ITERATIONS = 8
 # Substeps of the world's step while a limb is awake (half of them at rest, all in a fast fall):
 # with the whole step at once a hard landing pushes joints past their limits and limbs into
 # the ground.
-SUBSTEPS = 1
+SUBSTEPS = 8
 # The limbs spin as if a little heavier than their shapes: light forearms, feet and the head
 # between the heavy trunk and the ground otherwise get pushed past their joint limits.
 INERTIA_SCALE = 2
