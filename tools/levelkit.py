@@ -335,8 +335,10 @@ def scene(description):
              "isInMenu": False},
             {"type": "LevelRunReport"},
             # The show: a shake at hard hits, a note of the money each fracture adds, the
-            # distance readout in flight and the results framing.
-            {"type": "RunFeedback", "shakeDamage": 1500, "fullShakeDamage": 6000,
+            # distance readout in flight and the results framing. A hit's damage counts the
+            # blow of the substep the limb lands in, so a crash that used to shake at 1500
+            # lands at 1000 to 1300.
+            {"type": "RunFeedback", "shakeDamage": 1000, "fullShakeDamage": 5000,
              "fractureNoteIcon": "FractureMoney", "fractureNoteOffset": [0, 1.4, 0]}]},
         {"name": "Race Statistics", "components": [
             {"type": "RaceStatsManager", "LevelMoneyModifiers": modifiers,

@@ -51,13 +51,15 @@ ORDER = {"head": 45, "spine0": 0, "spine1": 15, "spine2": 30, "rarm1": 60, "rarm
          "larm1": -30, "larm2": -45, "rleg1": 15, "rleg2": 30, "rleg3": 45, "lleg1": -15,
          "lleg2": -30, "lleg3": -45}
 GROUND_LAYER = 8
-# Solver passes of the limb bodies' joints and of their contacts: at the world default the limits
-# give under load and a limb under the trunk is pushed into the ground.
-SOLVER_ITERATIONS = 30
+# Solver passes of the limb bodies' hinge points and of their contacts: the world's own (the
+# springs and stops take 30 of their own). More passes carry the whole trunk's momentum into the
+# first limb down within the substep it lands in, and a flat-footed fall of two units breaks both
+# ankles; in substeps the limits hold at the world's passes.
+SOLVER_ITERATIONS = 8
 # Substeps of the world's step while a limb is awake (half of them at rest, all in a fast fall):
-# with the whole step at once a hard landing pushes joints past their limits and limbs into
-# the ground.
-SUBSTEPS = 1
+# with the whole step at once a hard landing pushes joints tens of degrees past their limits and
+# limbs up to 0.18 units into the ground.
+SUBSTEPS = 8
 # The limbs spin as if a little heavier than their shapes: light forearms, feet and the head
 # between the heavy trunk and the ground otherwise get pushed past their joint limits.
 INERTIA_SCALE = 2

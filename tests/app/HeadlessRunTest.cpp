@@ -64,15 +64,15 @@ TEST(HeadlessRun, SummaryValuesThatAreNotFiniteAreLoggedByTheirPath) {
     }
 }
 
-// A rocket board on a steep ramp can tumble before the barrier: the rider is never thrown and
-// the run ends with the dismount control still up. A release asked for after that end must not
+// A vehicle can tumble before the barrier (the dragster on the lowest ramp): the rider is never
+// thrown and the run ends with the dismount control still up. A release asked for after that end must not
 // press where the control was, on the end screen (it used to restart the level, and the run then
 // waited for a gas press until the frame limit).
 TEST(HeadlessRun, ADismountDueAfterTheRunEndedPressesNothingOnTheEndScreen) {
     const TempFolder data;
-    std::ofstream(data.File("prefs.json")) << R"({"int": {"composition-id": 3}, "float": {}})";
+    std::ofstream(data.File("prefs.json")) << R"({"int": {"composition-id": 5}, "float": {}})";
     const RunResult result = RunWreckway(
-        "--headless --scene 1 --autoplay --seed 1971300614 --ramp-height 0.972 "
+        "--headless --scene 1 --autoplay --seed 1971300614 --ramp-height 0 "
         "--dismount-at 7.590 --dismount-progress 0.019 --data-dir " +
         data.path);
     ASSERT_EQ(result.exitCode, 0) << result.output;

@@ -32,13 +32,14 @@ TEST(StickmanDropScene, DropsAndLaunchesComeToRestWhole) {
 }
 
 // Sweeps over the heights and speeds a level can give, each stickman tumbling as a thrown rider
-// does, on level ground and on the ramp's slope, with the limbs stepped in substeps: every joint
-// stays within 3 degrees of its limits at every step and no limb rests in the ground.
+// does, on level ground and on the ramp's slope, with the limbs stepped in the game stickman's
+// own substeps: every joint stays within 3 degrees of its limits at every step, no limb goes a
+// tenth of a unit into the ground (in whole steps they went up to 0.18) and none rests in it.
 TEST(StickmanDropScene, InSubstepsTheRagdollHoldsItsLimitsAcrossHeightsAndSpeeds) {
     for (const char* sweep :
          {"--sweep-heights 0.5:60:6.5", "--sweep-heights 1:56:11 --slope -23",
           "--sweep-speeds 0:80:16", "--sweep-speeds 4:76:18 --slope -23 --launch-angle 28"}) {
-        const std::string arguments = std::string(sweep) + " --seeds 2 --substeps 8";
+        const std::string arguments = std::string(sweep) + " --seeds 2";
         const nlohmann::json summary = RunDrop(arguments);
         ASSERT_TRUE(summary.is_object()) << arguments;
         EXPECT_EQ(summary["errors"], 0) << arguments;
@@ -47,6 +48,8 @@ TEST(StickmanDropScene, InSubstepsTheRagdollHoldsItsLimitsAcrossHeightsAndSpeeds
         EXPECT_EQ(summary["unrested"], 0) << arguments;
         const nlohmann::json& limit = summary["worst_limit"];
         EXPECT_LT(limit["max_limit_excess_deg"].get<double>(), 3.0) << arguments << ": " << limit;
+        const nlohmann::json& depth = summary["worst_depth"];
+        EXPECT_GT(depth["lowest_limb_y"].get<double>(), -0.1) << arguments << ": " << depth;
         const nlohmann::json& rest = summary["worst_rest_depth"];
         EXPECT_GT(rest["final_lowest_limb_y"].get<double>(), -0.05) << arguments << ": " << rest;
     }

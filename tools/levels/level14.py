@@ -29,7 +29,7 @@ LEVEL = {
     "props": [water("Bay", 6.0, 62.0, SURFACE),
               block("Bank", (76.0, 0.75), (28.0, 1.5), sprite="Sprites/Levels/Level14/Bank",
                     order=-44),
-              floating_boat("Yacht", 24.0, SURFACE - 0.35, (6.6, 1.4),
+              floating_boat("Yacht", 28.0, SURFACE - 0.35, (6.6, 1.4),
                             "Sprites/Levels/Level14/Yacht", mass=3.0),
               floating_boat("Dinghy", 44.0, SURFACE - 0.35, (2.4, 1.0),
                             "Sprites/Levels/Level14/Dinghy", mass=1.5)],

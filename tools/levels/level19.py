@@ -15,7 +15,7 @@ LEVEL = {
               {"name": "Head-on", "components": [
                   {"type": "Level19Controller", "targetVehicle": "#oncoming"}]},
               {"name": "Road Block", "children": [
-                  crate(f"Crate {i}", (18.0 + 1.02 * (i % 2), 0.5 + i // 2, 0)) for i in range(4)]
+                  crate(f"Crate {i}", (24.0 + 1.02 * (i % 2), 0.5 + i // 2, 0)) for i in range(4)]
                + barrels([(27.0, 0.55), (27.9, 0.55), (27.45, 1.64)])}],
     # A desert highway at noon.
     "look": {"background": "#f6bd60", "sky": ("#f28482", "#f6bd60", "#f7ede2"),

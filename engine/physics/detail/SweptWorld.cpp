@@ -136,18 +136,26 @@ void SweptWorld::removeRigidBody(btRigidBody* body) {
     btCollisionWorld::removeCollisionObject(body);
 }
 
-void SweptWorld::integrateTransforms(btScalar timeStep) {
-    if (maxSpin != nullptr) {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-            const btScalar limit = maxSpin(body);
-            const btScalar spin = body->getAngularVelocity().length();
-            if (limit >= 0 && spin > limit) {
-                body->setAngularVelocity(body->getAngularVelocity() * (limit / spin));
-            }
+void SweptWorld::HoldSpins() {
+    if (maxSpin == nullptr) return;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+        const btScalar limit = maxSpin(body);
+        const btScalar spin = body->getAngularVelocity().length();
+        if (limit >= 0 && spin > limit) {
+            body->setAngularVelocity(body->getAngularVelocity() * (limit / spin));
         }
     }
+}
+
+void SweptWorld::predictUnconstraintMotion(btScalar timeStep) {
+    if (split) HoldSpins();
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+}
+
+void SweptWorld::integrateTransforms(btScalar timeStep) {
+    if (!split) HoldSpins();
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 

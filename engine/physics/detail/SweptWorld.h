@@ -43,6 +43,7 @@ public:
         m_localTime = h;
         saveKinematicState(h * btScalar(substeps));
         applyGravity();
+        split = substeps > 1;
         for (int k = 0; k < substeps; ++k) {
             internalSingleStepSimulation(h);
             synchronizeMotionStates();
@@ -63,7 +64,14 @@ protected:
     std::unordered_set<const btPersistentManifold*> predictive;  // this step's
     std::unordered_set<const btRigidBody*> moving;               // in m_nonStaticRigidBodies
     void createPredictiveContacts(btScalar timeStep) override;
-    // A body's turn is held to its limit before it moves, so no step turns it further.
+    // A body's turn is held to its limit. In a step cut into substeps it is held before the
+    // solver meets the bodies: cut back after the solve, the turn moves the points the contacts
+    // and joints have just held, driving a spinning limb that has landed into the ground and
+    // its joints past their stops. A whole step holds it after the solve, before the bodies
+    // move, so no step turns a body further than its limit.
+    bool split = false;  // the step is being taken in substeps
+    void HoldSpins();
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
 };
 

@@ -170,6 +170,7 @@ struct ContactRecord {
     bool trigger = false;
     long seen = 0;                   // the step that last found the pair touching
     int substep = 0;                 // and the substep within it
+    int firstSubstep = 0;            // the substep the pair was first found in this step
     bool fresh = true;               // found for the first time this step
     Vector3 relativeVelocity{0.0f};  // of b relative to a
     Vector3 impulseOnA{0.0f};

@@ -525,18 +525,24 @@ void WorldImpl::CollectContacts(int substep) {
                 rec.impulseOnA = Vector3(0.0f);
                 rec.pointsOnA.clear();
                 rec.substep = substep;
+                rec.firstSubstep = substep;
             } else if (rec.substep != substep) {
-                // The points are the last substep's; the impulse is the whole step's.
+                // The points are the last substep's.
                 rec.pointsOnA.clear();
                 rec.substep = substep;
             }
             if (trigger) continue;
+            // A pair that goes on touching reports the whole step's impulse. A pair that has just
+            // met reports the impulse of the substep it met in: that is the blow; the substeps
+            // after it only hold the bodies against each other, and counting them would make the
+            // same landing harder the finer the step is cut.
+            const bool counted = !rec.fresh || rec.substep == rec.firstSubstep;
             // Bullet's normal points from body 1 to body 0; impulses act on body 0 along it.
             const btScalar sign = zeroIsA ? 1 : -1;
             const btVector3 impulse = pt.m_normalWorldOnB * pt.getAppliedImpulse() +
                                       pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                                       pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
-            rec.impulseOnA += ToGlm(impulse * sign);
+            if (counted) rec.impulseOnA += ToGlm(impulse * sign);
             ContactPoint cp;
             cp.point = ToGlm(zeroIsA ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
             cp.normal = ToGlm(pt.m_normalWorldOnB * sign);

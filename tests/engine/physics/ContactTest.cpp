@@ -101,6 +101,43 @@ TEST(PhysicsContacts, DroppedBallReportsImpactSpeedImpulseAndEachPhaseOnce) {
     EXPECT_EQ(log->Count("enter"), 1);
 }
 
+// A ball flies down at 10 units per second without gravity and, pressed by a steady force from
+// the step it lands in, meets the ground early in that step. Cut into substeps, the step's first
+// contact reports the blow of the substep the ball lands in, about its momentum, not the push of
+// the substeps after it (which made the same landing harder the finer the step was cut). The
+// stays report the whole step's push.
+TEST(PhysicsContacts, AContactMadeInASubstepReportsTheBlowOfThatSubstep) {
+    for (const int substeps : {1, 4, 8}) {
+        TestWorld w;
+        Physics::SetGravity(Vector3(0.0f));
+        w.Ground();
+        // 0.21 units above the ground: it lands 0.001 s into the second step.
+        Rigidbody* ball = w.Ball(Vector3(0.0f, 0.71f, 0.0f), 0.5f, 2.0f);
+        ball->substeps = substeps;
+        auto* log = ball->GetGameObject().AddComponent<ContactLog>();
+        ball->SetVelocity(Vector3(0.0f, -10.0f, 0.0f));
+        constexpr float push = 500.0f;                // newtons, down
+        constexpr float blow = 2.0f * 10.0f;          // the ball's momentum
+        const float pushed = push * TestWorld::step;  // over a whole step
+        w.Steps(1);
+        ASSERT_EQ(log->Count("enter"), 0) << substeps;
+        ball->AddForce(Vector3(0.0f, -push, 0.0f));
+        w.Steps(1);
+        ASSERT_EQ(log->Count("enter"), 1) << substeps;
+        const float enter = log->First("enter")->impulse.y;
+        EXPECT_GT(enter, 0.9f * blow) << substeps;
+        if (substeps == 1) {
+            EXPECT_NEAR(enter, blow + pushed, 0.1f * blow) << "a whole step: blow and push";
+        } else {
+            EXPECT_LT(enter, blow + pushed / 2.0f) << substeps;
+        }
+        ball->AddForce(Vector3(0.0f, -push, 0.0f));
+        w.Steps(1);
+        ASSERT_EQ(log->Count("stay"), 1) << substeps;
+        EXPECT_NEAR(log->First("stay")->impulse.y, pushed, 0.1f * pushed) << substeps;
+    }
+}
+
 TEST(PhysicsContacts, TriggersReportEnterStayExitAndDoNotCollide) {
     TestWorld w;
     w.Ground();

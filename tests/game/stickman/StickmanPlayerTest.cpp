@@ -103,7 +103,8 @@ TEST_F(StickmanTest, RestEndsTheRunOnlyForTheLevelPlayer) {
     EXPECT_EQ(level.endGames, 0);
     EXPECT_GT(Driver(*bystander).maxYPos, 0.9f);
     level.player = Spawn({5, 0, 0});
-    Frames(240);
+    // It topples, settles and rests its two seconds: about four seconds in all.
+    Frames(300);
     EXPECT_EQ(level.endGames, 1);
 }
 

@@ -53,7 +53,9 @@ TEST_F(StickmanTest, BringUpMatchesTheTwoModelsAndTheLimbTable) {
 }
 
 TEST_F(StickmanTest, JointFrequencyStateIsChosenTheFrameAfterLanding) {
-    StickmanPlayer* player = Spawn({0, 3, 0});
+    // High enough that no limb reaches the ground in the test's second: only the flags set here
+    // say where the ragdoll is, not how a real landing happens to bounce.
+    StickmanPlayer* player = Spawn({0, 10, 0});
     Frames(1);
     StickmanPhysicsController& ragdoll = Ragdoll(*player);
     Driver(*player).usePhysicsAnimation = false;  // the test steps the bookkeeping itself
