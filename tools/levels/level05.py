@@ -2,7 +2,7 @@
 into the goal scores."""
 from levelkit import place, prop_sprite
 
-BALL_X = 4.5
+BALL_X = 7.0
 STAND = 2.0    # the tee's post: the ball waits at the height the throws fly through
 GOAL_X = 11.0  # the goal's mouth, facing the ramp
 
