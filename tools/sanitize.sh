@@ -26,6 +26,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # game processes they start write there in this file, searched for reports at the end.
 export WRECKWAY_CHILD_STDERR="$build/child-stderr.txt"
 rm -f "$WRECKWAY_CHILD_STDERR"
+# A desktop session has a runtime folder. Without one, a window test's process says
+# "XDG_RUNTIME_DIR is invalid or not set" (a system library it loads for the window or the sound
+# looks for it) and now and then reports an allocation left in a library already unloaded, as a
+# leak with no library to name; with a private empty folder in its place it does not.
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
 
 status=0
 run_tests() { (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 1200 "$@"); }
