@@ -65,9 +65,9 @@ TEST(HeadlessRun, SummaryValuesThatAreNotFiniteAreLoggedByTheirPath) {
 }
 
 // A vehicle can tumble before the barrier (the dragster on the lowest ramp): the rider is never
-// thrown and the run ends with the dismount control still up. A release asked for after that end must not
-// press where the control was, on the end screen (it used to restart the level, and the run then
-// waited for a gas press until the frame limit).
+// thrown and the run ends with the dismount control still up. A release asked for after that end
+// must not press where the control was, on the end screen (it used to restart the level, and the
+// run then waited for a gas press until the frame limit).
 TEST(HeadlessRun, ADismountDueAfterTheRunEndedPressesNothingOnTheEndScreen) {
     const TempFolder data;
     std::ofstream(data.File("prefs.json")) << R"({"int": {"composition-id": 5}, "float": {}})";
