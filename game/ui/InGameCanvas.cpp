@@ -54,9 +54,7 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
 
 // The Russian word for key in the font with Cyrillic letters.
 void SetRussian(const engine::Ref<engine::Text>& text, const std::string& key) {
-    if (!text) return;
-    text->text = Localization::GetWord(key, engine::SystemLanguage::russian);
-    text->font = Localization::GetFont(engine::SystemLanguage::russian);
+    if (text) Localization::SetRussianText(*text, key);
 }
 
 int ActiveBuildIndex() {

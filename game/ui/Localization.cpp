@@ -120,4 +120,9 @@ bool Localization::IsRussian() {
     return engine::GetSystemLanguage() == engine::SystemLanguage::russian;
 }
 
+void Localization::SetRussianText(engine::Text& text, const std::string& key) {
+    text.text = GetWord(key, engine::SystemLanguage::russian);
+    text.font = GetFont(engine::SystemLanguage::russian);
+}
+
 }  // namespace game

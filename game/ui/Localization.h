@@ -7,6 +7,7 @@
 
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Font.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ public:
     static const std::vector<std::shared_ptr<engine::Font>>& fonts();
     // True when the device speaks Russian, the one language the interface is translated into.
     static bool IsRussian();
+    // Puts the Russian word for key into text, in the font with Cyrillic letters.
+    static void SetRussianText(engine::Text& text, const std::string& key);
 
 private:
     static std::vector<std::shared_ptr<engine::Font>>& Fonts();

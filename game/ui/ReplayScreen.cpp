@@ -17,9 +17,7 @@ namespace {
 // The Russian word for a key in the font with Cyrillic letters; the English one stays as the
 // content has it.
 void Localize(const engine::Ref<engine::Text>& text, const char* key) {
-    if (!text || !Localization::IsRussian()) return;
-    text->text = Localization::GetWord(key, engine::SystemLanguage::russian);
-    text->font = Localization::GetFont(engine::SystemLanguage::russian);
+    if (text && Localization::IsRussian()) Localization::SetRussianText(*text, key);
 }
 
 // "1:05.3": minutes, seconds and tenths of recorded frames at 60 a second.
@@ -189,14 +187,12 @@ void ReplayScreen::Show() {
             fill->SetSizeWithCurrentAnchors(0, seekBarWidth * progress);
         }
         if (engine::Text* text = seekText.Get()) {
-            const std::string word =
-                Localization::IsRussian()
-                    ? Localization::GetWord("ReplaySeeking", engine::SystemLanguage::russian)
-                    : Localization::english().GetWord("ReplaySeeking");
-            text->text = fmt::format("{} {:.0f}%", word, progress * 100.0f);
             if (Localization::IsRussian()) {
-                text->font = Localization::GetFont(engine::SystemLanguage::russian);
+                Localization::SetRussianText(*text, "ReplaySeeking");
+            } else {
+                text->text = Localization::english().GetWord("ReplaySeeking");
             }
+            text->text = fmt::format("{} {:.0f}%", text->text, progress * 100.0f);
         }
     }
 }
