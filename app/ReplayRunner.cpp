@@ -34,8 +34,10 @@ namespace app {
 // replay is watched in gets its own folder and saved values back when the replay goes.
 class ReplayDataFolder {
 public:
-    explicit ReplayDataFolder(const game::ReplayRecord& record) {
-        engine::Preferences::Save();
+    // `saveCallers`: the values of the game the replay is watched in are saved first, to be read
+    // back when the replay goes (a replay in a process of its own leaves them alone).
+    ReplayDataFolder(const game::ReplayRecord& record, bool saveCallers) {
+        if (saveCallers) engine::Preferences::Save();
         previous = engine::DataFolder::Path();
         std::error_code ec;
         std::string pattern =
@@ -153,8 +155,8 @@ ReplayPlayback::ReplayPlayback(game::ReplayRecord played) : record(std::move(pla
 
 ReplayPlayback::~ReplayPlayback() = default;
 
-bool ReplayPlayback::Start(std::string& fault) {
-    data = std::make_unique<ReplayDataFolder>(record);
+bool ReplayPlayback::Start(std::string& fault, bool ownProcess) {
+    data = std::make_unique<ReplayDataFolder>(record, !ownProcess);
     if (!data->Ready()) {
         fault = "no folder for its saved values";
         return false;

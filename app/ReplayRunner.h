@@ -28,8 +28,10 @@ public:
     ReplayPlayback(const ReplayPlayback&) = delete;
     ReplayPlayback& operator=(const ReplayPlayback&) = delete;
 
-    // False, with why, when the run cannot be set up again in this game.
-    bool Start(std::string& fault);
+    // False, with why, when the run cannot be set up again in this game. In a process of its
+    // own (`ownProcess`) the game's saved values are not saved first: that process never goes
+    // back to them.
+    bool Start(std::string& fault, bool ownProcess = false);
     bool Done() const { return frame >= frames; }
     void Step();
     long Frame() const { return frame; }  // frames played so far

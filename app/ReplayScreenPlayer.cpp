@@ -6,9 +6,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/platform/OpenUrl.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/stickman/IStickmanLevel.h"
@@ -16,42 +14,12 @@
 
 namespace app {
 
-namespace {
-
-// The camera a level's world is drawn through: the first enabled one by depth.
-engine::Camera* MainCamera(engine::Engine& engine) {
-    const auto& cameras = engine.GetSystem<engine::Renderer>().Cameras();
-    engine::Camera* best = nullptr;
-    for (engine::Camera* c : cameras) {
-        if (best == nullptr || c->depth < best->depth) best = c;
-    }
-    return best;
-}
-
-}  // namespace
-
 ReplayScreenPlayer::ReplayScreenPlayer() {
     game::IReplayPlayer::Register(this);
 }
 
 ReplayScreenPlayer::~ReplayScreenPlayer() {
     game::IReplayPlayer::Unregister(this);
-    // The game's systems are going: only the replay's own engine is put away.
-    if (viewer) InReplay([this] { viewer.reset(); });
-}
-
-template <class F>
-void ReplayScreenPlayer::InReplay(F&& f) {
-    engine::RandomGenerator& shared = engine::Random::Shared();
-    const engine::RandomGenerator::State outer = shared.GetState();
-    shared.SetState(random);
-    {
-        // The engine is looked up first: f may put it away.
-        engine::CurrentEngineScope scope(viewer->Playback().GetEngine());
-        f();
-    }
-    random = shared.GetState();
-    shared.SetState(outer);
 }
 
 bool ReplayScreenPlayer::Open() {
@@ -85,21 +53,9 @@ bool ReplayScreenPlayer::Open() {
     }
     std::sort(fractureFrames.begin(), fractureFrames.end());
 
-    // The replay's engine becomes current as it is made; the game's is current again after.
-    engine::RandomGenerator& shared = engine::Random::Shared();
-    const engine::RandomGenerator::State outer = shared.GetState();
-    const auto opener = engine::UrlOpener();
-    bool started = false;
-    {
-        engine::CurrentEngineScope scope(*game);
-        viewer = std::make_unique<ReplayViewer>(std::move(*record));
-        started = viewer->Start(fault);
-        random = shared.GetState();
-        if (!started) viewer.reset();
-    }
-    shared.SetState(outer);
-    engine::SetUrlOpener(opener);
-    if (!started) {
+    viewer = std::make_unique<ReplayViewer>(std::move(*record));
+    if (!viewer->Start(fault)) {
+        viewer.reset();
         engine::Log::Errorf("The replay cannot be shown: {}", fault);
         return false;
     }
@@ -112,8 +68,7 @@ bool ReplayScreenPlayer::Open() {
 
 void ReplayScreenPlayer::Close() {
     if (!viewer) return;
-    // The viewer's engine goes with its own engine current.
-    InReplay([this] { viewer.reset(); });
+    viewer.reset();
     seekTarget = -1;
     fractureFrames.clear();
     if (game != nullptr) game->GetSystem<engine::Renderer>().SetWorldPass({});
@@ -126,20 +81,19 @@ void ReplayScreenPlayer::Fail(const std::string& fault) {
 
 void ReplayScreenPlayer::Frame() {
     if (!viewer) return;
+    if (seekTarget < 0) {
+        viewer->Frame();
+        return;
+    }
     std::string fault;
-    bool ok = true;
-    InReplay([&] {
-        if (seekTarget < 0) {
-            viewer->Frame();
-            return;
-        }
-        // Backwards the run is played again from its start: the stretch is counted from there.
-        const long from = seekTarget < viewer->Position() ? 0 : viewer->Position();
-        const long next = std::min(seekTarget, from + seekFramesPerFrame);
-        ok = viewer->Seek(next, fault);
-        if (ok && viewer->Position() >= seekTarget) seekTarget = -1;
-    });
-    if (!ok) Fail(fault);
+    bool ok = moveBegun || viewer->BeginMove(seekTarget, fault);
+    moveBegun = true;
+    ok = ok && viewer->PlayToward(seekTarget, seekFramesPerFrame, fault);
+    if (!ok) {
+        Fail(fault);
+        return;
+    }
+    if (viewer->Position() >= seekTarget) seekTarget = -1;
 }
 
 void ReplayScreenPlayer::SetPaused(bool paused) {
@@ -173,28 +127,23 @@ void ReplayScreenPlayer::SeekTo(long frame) {
         seekTarget = -1;
         return;
     }
-    seekFrom = frame < viewer->Position() ? 0 : viewer->Position();
     seekTarget = frame;
+    moveBegun = false;
 }
 
 float ReplayScreenPlayer::SeekProgress() const {
-    if (!viewer || seekTarget < 0) return 1.0f;
-    const long span = seekTarget - seekFrom;
+    if (!viewer || seekTarget < 0 || !moveBegun) return seekTarget < 0 ? 1.0f : 0.0f;
+    const long from = viewer->MoveFrom();
+    const long span = seekTarget - from;
     if (span <= 0) return 1.0f;
-    const long done = std::clamp(viewer->Position() - seekFrom, 0L, span);
+    const long done = std::clamp(viewer->Position() - from, 0L, span);
     return static_cast<float>(done) / static_cast<float>(span);
 }
 
 std::optional<ReplayScreenPlayer::View> ReplayScreenPlayer::CurrentView() {
     if (!viewer) return std::nullopt;
     if (!following) return free;
-    std::optional<View> view;
-    InReplay([&] {
-        if (engine::Camera* camera = MainCamera(viewer->Playback().GetEngine())) {
-            view = View{camera->GetTransform().Position(), camera->orthographicSize};
-        }
-    });
-    return view;
+    return viewer->CameraView();
 }
 
 void ReplayScreenPlayer::LeaveFollowCamera() {
@@ -234,26 +183,10 @@ void ReplayScreenPlayer::Zoom(float factor, engine::Vector2 screenPoint) {
 }
 
 void ReplayScreenPlayer::DrawWorld(engine::RenderDevice& into) {
-    if (!viewer) return;
-    InReplay([&] {
-        engine::Engine& replay = viewer->Playback().GetEngine();
-        engine::Renderer& renderer = replay.GetSystem<engine::Renderer>();
-        engine::Camera* camera = following ? nullptr : MainCamera(replay);
-        if (camera == nullptr) {
-            renderer.DrawWorld(into);
-            return;
-        }
-        // The free camera only while the world is drawn: the replay's own camera goes on as
-        // the run moved it.
-        engine::Transform& t = camera->GetTransform();
-        const engine::Vector3 position = t.Position();
-        const float size = camera->orthographicSize;
-        t.SetPosition(free.position);
-        camera->orthographicSize = free.size;
-        renderer.DrawWorld(into);
-        t.SetPosition(position);
-        camera->orthographicSize = size;
-    });
+    if (!viewer || !into.Draws()) return;
+    if (!viewer->Draw(into, following ? std::nullopt : std::optional<View>(free))) {
+        Fail("its process has ended");
+    }
 }
 
 void ReplayScreenPlayer::SceneEnding() {

@@ -6,7 +6,6 @@
 
 #include "app/ReplayViewer.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Random.h"
 #include "game/replay/IReplayPlayer.h"
 
 namespace engine {
@@ -17,12 +16,11 @@ class RenderDevice;
 namespace app {
 
 // The replay screen's player in the game: the run just finished played again by a ReplayViewer
-// in an engine of its own, stepped inside the game's frames and drawn in place of the level's
-// world, under the game's interface. What the two engines share is kept apart: each frame and
-// draw of the replay's runs with its engine current and its own random generator's state, so
-// the game's level and the replay never draw from each other's numbers, and each keeps its own
-// registered services. A move to another moment goes a bounded stretch of recorded frames per
-// drawn frame, so that the screen can show how far it is.
+// in processes of its own, stepped with the game's frames and drawn in place of the level's
+// world, under the game's interface. Nothing of the game's is shared with the replay: its
+// engine, random generator, saved values and services are its processes' own. A move to another
+// moment begins at the snapshot nearest before it and goes a bounded stretch of recorded frames
+// per drawn frame, so that the screen can show how far it is.
 class ReplayScreenPlayer : public engine::EngineSystem, public game::IReplayPlayer {
 public:
     // Recorded frames a move to another moment plays per drawn frame.
@@ -60,29 +58,22 @@ public:
     // The replay's engine and viewer while it is open (tests look into them).
     ReplayViewer* Viewer() { return viewer.get(); }
     // The camera the replay is drawn through now: where it stands and its orthographic size.
-    struct View {
-        engine::Vector3 position{0.0f};
-        float size = 5.0f;
-    };
+    using View = ReplayViewer::View;
     std::optional<View> CurrentView();
 
     // The level going ends its replay.
     void SceneEnding() override;
 
 private:
-    // Runs f with the replay's engine current and its random generator's state in use.
-    template <class F>
-    void InReplay(F&& f);
     void DrawWorld(engine::RenderDevice& into);
     void LeaveFollowCamera();
     void Fail(const std::string& fault);
 
     engine::Engine* game = nullptr;  // the engine the screen is in
     std::unique_ptr<ReplayViewer> viewer;
-    engine::RandomGenerator::State random{};
     std::vector<long> fractureFrames;
     long seekTarget = -1;
-    long seekFrom = 0;
+    bool moveBegun = false;  // the move to seekTarget has found where it begins
     bool following = true;
     View free;
     float followSize = 5.0f;  // the follow camera's size when the free camera left it

@@ -1,20 +1,30 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
-#include <memory>
+#include <map>
+#include <optional>
 #include <string>
 
-#include "app/ReplayRunner.h"
+#include "app/ReplayProcesses.h"
+#include "engine/platform/MessageChannel.h"
+#include "engine/render/DrawRecording.h"
 #include "game/replay/ReplayFile.h"
+
+namespace engine {
+class RenderDevice;
+}
 
 namespace app {
 
-// The replay screen's player: a recorded run played again in an engine of its own at one of the
-// screen's speeds, paused, or taken to any moment of it. A speed only changes how many recorded
-// frames are played per drawn frame (a quarter speed plays one every fourth drawn frame), never
-// the recorded frames themselves, so every fixed step still gives its recorded checksum. The run
-// cannot be copied at a moment (the level's routines and the physics world hold no snapshot), so
-// a moment behind the one shown is reached by playing the run again from its start.
+// The replay screen's player: a recorded run played again at one of the screen's speeds, paused,
+// or taken to any moment of it. The run plays in processes of its own (ReplayProcesses.h): a
+// moment is reached from the snapshot nearest before it, so a move anywhere plays at most a
+// short stretch of the run once the scout has passed there. A speed only changes how many
+// recorded frames are played per drawn frame (a quarter speed plays one every fourth drawn
+// frame), never the recorded frames themselves, so every fixed step still gives its recorded
+// checksum.
 class ReplayViewer {
 public:
     // Recorded frames per drawn frame, slowest first: 1/16, 1/8, 1/4, 1/2, 1, 2 and 4.
@@ -26,7 +36,17 @@ public:
         {{1, 16}, {1, 8}, {1, 4}, {1, 2}, {1, 1}, {2, 1}, {4, 1}}};
     static constexpr int normalSpeed = 4;
 
+    // The world's view: where the camera stands and its orthographic size.
+    struct View {
+        engine::Vector3 position{0.0f};
+        float size = 5.0f;
+    };
+
     explicit ReplayViewer(game::ReplayRecord record);
+    // Ends the replay's processes.
+    ~ReplayViewer();
+    ReplayViewer(const ReplayViewer&) = delete;
+    ReplayViewer& operator=(const ReplayViewer&) = delete;
 
     // False, with why, when the run cannot be set up again in this game.
     bool Start(std::string& fault);
@@ -39,24 +59,64 @@ public:
     void SetSpeed(int index);
     int SpeedIndex() const { return speed; }
 
-    // Takes the replay to the recorded frame (clamped to the run), played without drawing:
-    // forwards by playing on, backwards by playing the run again from its start. `progress`, when
-    // given, hears the frames played so far of those the move needs. False, with why, when the
-    // run cannot be set up again.
+    // Takes the replay to the recorded frame (clamped to the run), played without drawing, from
+    // where it stands or from the snapshot nearest before the frame, whichever is nearer.
+    // `progress`, when given, hears the frames played so far of those the move needs. False,
+    // with why, when the replay cannot go on.
     using Progress = void (*)(long done, long total, void* context);
     bool Seek(long frame, std::string& fault, Progress progress = nullptr, void* context = nullptr);
+    // A move in steps: BeginMove stands the replay where a move to the frame best begins (where
+    // it stands, or the snapshot nearest before the frame), then each PlayToward plays at most
+    // `most` frames on toward it. MoveFrom is where the move began, for its progress.
+    bool BeginMove(long frame, std::string& fault);
+    bool PlayToward(long frame, long most, std::string& fault);
+    long MoveFrom() const { return moveFrom; }
 
-    long Position() const { return playback ? playback->Frame() : 0; }
+    // The world as it stands now into the device: through the level's camera, or through the
+    // view given. False when the replay cannot go on.
+    bool Draw(engine::RenderDevice& into, const std::optional<View>& view);
+
+    long Position() const { return state.position; }
     long Length() const { return record.FrameCount(); }
     bool AtEnd() const { return Position() >= Length(); }
-    ReplayPlayback& Playback() { return *playback; }
+    // The replay as it last told: its steps checked, checksum, camera and rider.
+    const replay_processes::State& State() const { return state; }
+    std::optional<View> CameraView() const;
+    const game::ReplayRecord& Record() const { return record; }
+    // The replay's own data folder (it never plays in the player's).
+    const std::string& DataFolder() const { return folder; }
+
+    // Snapshots left so far; Scouted once the scout has played the run through.
+    int Snapshots() const { return static_cast<int>(snapshots.size()); }
+    bool Scouted() const { return scouted; }
+    // Waits for the scout (tests and benchmarks, to measure moves once every snapshot is there).
+    void WaitForScout();
+    // The replay's first process; every other is in its process group.
+    pid_t Host() const { return host; }
+    // Frames the last move played from where it began.
+    long LastMovePlayed() const { return lastMovePlayed; }
 
 private:
-    game::ReplayRecord record;  // kept whole, to play the run again from its start
-    std::unique_ptr<ReplayPlayback> playback;
+    bool Go(long until, const replay_processes::Go* draw, std::string& fault);
+    // Takes what the scout has left so far (waiting for it to finish with `wait`).
+    void Collect(bool wait);
+    void End();
+
+    game::ReplayRecord record;
+    pid_t host = -1;
+    engine::MessageChannel scout;
+    engine::MessageChannel player;
+    std::map<long, engine::MessageChannel> snapshots;  // by frame; frame 0 is the host
+    bool scouted = false;
+    std::string folder;
+    replay_processes::State state;
+    engine::DrawPlayer draws;
+    std::string drawn;  // the last drawn world, as recorded
     int speed = normalSpeed;
     bool paused = false;
-    long drawn = 0;  // drawn frames since the speed last played a recorded one
+    long framesDrawn = 0;  // drawn frames since the speed last played a recorded one
+    long moveFrom = 0;
+    long lastMovePlayed = 0;
 };
 
 }  // namespace app

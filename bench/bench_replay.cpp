@@ -1,11 +1,12 @@
 // Replays and crash clips of level 0, timed in the same run.
 //
 // A run of level 0 is recorded for a minute of frames (the ride, the crash, the rest, then the
-// results standing), and played again from its file. "replay ratio": reaching any moment of the
-// replay (the slowest of a few seeks across the run) over playing one second of it (the mean of
-// the whole replay's seconds). A seek re-simulates from the run's start, so this ratio grows with
-// the moment sought. "clip ratio": the time the crash clip's frames take to draw and encode over
-// the clip's own duration.
+// results standing), and played again from its file. "replay ratio": reaching a moment of the
+// replay on the replay screen's player (the slowest of forty moves, back and on, to moments all
+// across the run) over playing one second of it on the same player (the mean of the whole
+// run's seconds). A move begins at the snapshot nearest before its moment, once the player's
+// scout has played the run through (how long that took is printed too). "clip ratio": the time
+// the crash clip's frames take to draw and encode over the clip's own duration.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "app/Autoplay.h"
 #include "app/HeadlessRunner.h"
 #include "app/ReplayRunner.h"
+#include "app/ReplayViewer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/content/SceneLoader.h"
@@ -56,17 +58,6 @@ std::optional<game::ReplayRecord> RecordRun() {
     auto record = game::ReplayStore::Load(path, fault);
     if (!record) std::fprintf(stderr, "%s\n", fault.c_str());
     return record;
-}
-
-// Seconds to reach a frame of the replay from its start.
-double Seek(const game::ReplayRecord& record, long frame) {
-    const auto start = Clock::now();
-    app::ReplayPlayback playback(record);
-    std::string fault;
-    if (!playback.Start(fault)) return 0.0;
-    while (!playback.Done() && playback.Frame() < frame)
-        playback.Step();
-    return Seconds(start);
 }
 
 }  // namespace
@@ -114,14 +105,46 @@ int main() {
         encoding = filming + Seconds(closing);
         whole = Seconds(start) - encoding;
     }
-    const double second = whole / (static_cast<double>(r.FrameCount()) / 60.0);
+    // The replay screen's player: the scout first, then the whole run played a frame at a time
+    // (one second of play is the mean of its seconds), then moves all across it.
+    app::ReplayViewer viewer(r);
+    std::string fault;
+    const auto opening = Clock::now();
+    if (!viewer.Start(fault)) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        return 1;
+    }
+    viewer.WaitForScout();
+    const double scouting = Seconds(opening);
+    const auto playing = Clock::now();
+    while (!viewer.AtEnd())
+        viewer.Frame();
+    const double second = Seconds(playing) / (static_cast<double>(r.FrameCount()) / 60.0);
     double slowest = 0.0;
-    for (const long frame : {r.FrameCount() / 4, r.FrameCount() / 2, r.FrameCount() - 1})
-        slowest = std::max(slowest, Seek(r, frame));
+    long longestStretch = 0;
+    constexpr int moves = 40;
+    for (int i = 0; i < moves; ++i) {
+        // Back and on in turn: 0, 39/40, 1/40, 38/40, ... of the run.
+        const int k = i % 2 == 0 ? i / 2 : moves - 1 - i / 2;
+        const long frame = r.FrameCount() * k / moves + 17;
+        const auto move = Clock::now();
+        if (!viewer.Seek(frame, fault)) return 1;
+        slowest = std::max(slowest, Seconds(move));
+        longestStretch = std::max(longestStretch, viewer.LastMovePlayed());
+    }
+    if (viewer.State().divergedAt >= 0) {
+        std::fprintf(stderr, "the replay parted from the run at step %lld\n",
+                     static_cast<long long>(viewer.State().divergedAt));
+        return 1;
+    }
     const double clipSeconds = clipFrames / 30.0;
-    std::printf("replayed %ld frames in %.3f s: %.4f s a second of play\n", r.FrameCount(), whole,
-                second);
-    std::printf("slowest seek %.3f s\n", slowest);
+    std::printf("replayed %ld frames in %.3f s in the headless runner\n", r.FrameCount(), whole);
+    std::printf(
+        "replay screen's player: scouted in %.3f s (%d snapshots), %.4f s a second of "
+        "play\n",
+        scouting, viewer.Snapshots(), second);
+    std::printf("slowest of %d moves %.4f s (longest stretch played %ld frames)\n", moves, slowest,
+                longestStretch);
     std::printf("clip of %d frames (%.2f s) drawn and encoded in %.3f s\n", clipFrames, clipSeconds,
                 encoding);
     std::printf("clip ratio %.3f\n", clipSeconds > 0.0 ? encoding / clipSeconds : 0.0);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,18 @@ std::shared_ptr<Texture> RasteriseSvg(const std::string& svg, int width, int hei
     return TextureFromSurface(surface, name);
 }
 
+// The textures alive, by address, with their serials.
+struct LivingTextures {
+    std::mutex lock;
+    std::unordered_map<std::uintptr_t, std::uint64_t> serials;
+    std::uint64_t last = 0;
+};
+
+LivingTextures& Living() {
+    static LivingTextures living;
+    return living;
+}
+
 }  // namespace
 
 // The source levels are rasterised from, and the levels made so far (null: it failed once).
@@ -45,7 +59,32 @@ struct Texture::SizeLevels {
     std::map<int, std::shared_ptr<Texture>> made;
 };
 
-Texture::~Texture() = default;
+Texture::Texture() {
+    LivingTextures& living = Living();
+    const std::lock_guard guard(living.lock);
+    serial = ++living.last;
+    living.serials[reinterpret_cast<std::uintptr_t>(this)] = serial;
+}
+
+Texture::~Texture() {
+    LivingTextures& living = Living();
+    const std::lock_guard guard(living.lock);
+    living.serials.erase(reinterpret_cast<std::uintptr_t>(this));
+}
+
+std::uint64_t Texture::LastSerial() {
+    LivingTextures& living = Living();
+    const std::lock_guard guard(living.lock);
+    return living.last;
+}
+
+const Texture* Texture::FindLiving(std::uintptr_t address, std::uint64_t serial) {
+    LivingTextures& living = Living();
+    const std::lock_guard guard(living.lock);
+    const auto found = living.serials.find(address);
+    if (found == living.serials.end() || found->second != serial) return nullptr;
+    return reinterpret_cast<const Texture*>(address);
+}
 
 std::shared_ptr<Texture> Texture::Adopt(std::unique_ptr<TexturePixels> pixels, int width,
                                         int height, std::string name) {
@@ -160,6 +199,10 @@ const Texture& Texture::Level(int k) const {
     auto [it, fresh] = levels->made.try_emplace(k);
     if (fresh) {
         it->second = RasteriseSvg(levels->svg, LevelSide(k, width), LevelSide(k, height), name);
+        if (it->second) {
+            it->second->levelOf = this;
+            it->second->levelIndex = k;
+        }
     }
     return it->second ? *it->second : *this;
 }

@@ -61,9 +61,19 @@ public:
     const Texture& Level(int k) const;
     // True once Level(k) has been asked for (it is then only looked up).
     bool LevelMade(int k) const;
+    // For a size level: the texture it is a level of, and which level; null and 0 otherwise.
+    const Texture* LevelOf() const { return levelOf; }
+    int LevelIndex() const { return levelIndex; }
+
+    // Every texture has a serial of its own, counted up from 1 in the order they are made.
+    // A copy of the game in another process (a replay played in a process of its own) names the
+    // textures the two share by address and serial, and this finds the one still alive here.
+    std::uint64_t Serial() const { return serial; }
+    static std::uint64_t LastSerial();
+    static const Texture* FindLiving(std::uintptr_t address, std::uint64_t serial);
 
 private:
-    Texture() = default;
+    Texture();
     int ClampLevel(int k) const;
     int LevelSide(int k, int side) const;
     struct SizeLevels;
@@ -73,6 +83,9 @@ private:
     int height = 0;
     std::string name;
     std::uint64_t version = 1;
+    std::uint64_t serial = 0;
+    const Texture* levelOf = nullptr;
+    int levelIndex = 0;
 };
 
 }  // namespace engine

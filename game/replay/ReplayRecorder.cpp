@@ -125,6 +125,7 @@ void ReplayRecorder::BeginFrame() {
 void ReplayRecorder::FixedStep(float /*dt*/) {
     if (!current && !checked) return;
     const std::uint32_t sum = WorldChecksum(engine::Engine::Current());
+    lastChecksum = sum;
     if (current) current->checksums.push_back(sum);
     if (checked) {
         const auto i = static_cast<std::size_t>(steps);

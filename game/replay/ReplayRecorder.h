@@ -48,6 +48,9 @@ public:
     long StepsChecked() const { return steps; }
     bool Matched() const { return divergedAt < 0; }
     long DivergedAt() const { return divergedAt; }
+    // The world's checksum after the last fixed step, as it was taken then (reading the bodies
+    // between frames would move their pending poses into the physics world early).
+    std::uint32_t LastChecksum() const { return lastChecksum; }
 
     void BeginFrame() override;
     void FixedStep(float dt) override;
@@ -68,7 +71,8 @@ private:
     bool inFrame = false;    // between this frame's BeginFrame and EndFrame
     bool skipFrame = false;  // the frame the level was loaded in is not the run's
     long frames = 0;         // frames recorded so far
-    long steps = 0;          // fixed steps since the run began
+    std::uint32_t lastChecksum = 0;
+    long steps = 0;  // fixed steps since the run began
     long stepsAtFrameStart = 0;
 
     std::optional<ReplayRecord> checked;  // the run being checked against

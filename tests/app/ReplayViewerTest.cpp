@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <vector>
@@ -32,14 +36,13 @@ game::ReplayRecord RecordedRun(const char* scene = "1") {
 }
 
 long CheckedSteps(app::ReplayViewer& viewer) {
-    return viewer.Playback().Checker().StepsChecked();
+    return viewer.State().stepsChecked;
 }
 
 void ExpectWholeRunMatched(app::ReplayViewer& viewer) {
     EXPECT_TRUE(viewer.AtEnd());
-    EXPECT_EQ(CheckedSteps(viewer), static_cast<long>(viewer.Playback().Record().checksums.size()));
-    EXPECT_TRUE(viewer.Playback().Checker().Matched())
-        << "parted at fixed step " << viewer.Playback().Checker().DivergedAt();
+    EXPECT_EQ(CheckedSteps(viewer), static_cast<long>(viewer.Record().checksums.size()));
+    EXPECT_EQ(viewer.State().divergedAt, -1);
 }
 
 struct SpeedCase {
@@ -103,10 +106,12 @@ TEST(ReplayViewer, AMoveBackOrOnThenPlayingOnGivesTheRecordedSteps) {
         EXPECT_LE(done, total);
         *static_cast<long*>(context) = done;
     };
-    // Back: the run is played again from its start up to the moment.
+    // Back: played on from the snapshot nearest before the moment, which the scout has left.
+    viewer.WaitForScout();
     ASSERT_TRUE(viewer.Seek(150, fault, hear, &told)) << fault;
     EXPECT_EQ(viewer.Position(), 150);
-    EXPECT_EQ(told, 150);
+    EXPECT_EQ(told, viewer.LastMovePlayed());
+    EXPECT_LT(viewer.LastMovePlayed(), 150);
     // On, and past the end (clamped to it).
     ASSERT_TRUE(viewer.Seek(480, fault)) << fault;
     EXPECT_EQ(viewer.Position(), 480);
@@ -118,15 +123,16 @@ TEST(ReplayViewer, AMoveBackOrOnThenPlayingOnGivesTheRecordedSteps) {
 }
 
 // Level 0 and three others: twenty moments drawn at random, each reached from wherever the
-// last left the replay (behind it: played again from the start), and played on from there: the
-// last step at each moment and every step after it give the straight run's checksums.
+// last left the replay or from a snapshot (whichever the scout, playing meanwhile, has left),
+// and played on from there: the last step at each moment and every step after it give the
+// straight run's checksums.
 class ReplayViewerRandomMoments : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReplayViewerRandomMoments, GiveTheStraightRunsChecksums) {
     app::ReplayViewer viewer(RecordedRun(GetParam()));
     std::string fault;
     ASSERT_TRUE(viewer.Start(fault)) << fault;
-    const std::vector<std::uint32_t> straight = viewer.Playback().Record().checksums;
+    const std::vector<std::uint32_t> straight = viewer.Record().checksums;
     ASSERT_GT(viewer.Length(), 600);
     std::mt19937 draw(19);
     std::uniform_int_distribution<long> moment(0, viewer.Length());
@@ -136,39 +142,72 @@ TEST_P(ReplayViewerRandomMoments, GiveTheStraightRunsChecksums) {
         backwards += at < viewer.Position() ? 1 : 0;
         ASSERT_TRUE(viewer.Seek(at, fault)) << fault;
         ASSERT_EQ(viewer.Position(), at);
-        const game::ReplayRecorder& checker = viewer.Playback().Checker();
-        const long steps = checker.StepsChecked();
+        const long steps = viewer.State().stepsChecked;
         ASSERT_LE(steps, static_cast<long>(straight.size()));
         if (steps > 0) {
-            EXPECT_EQ(game::ReplayRecorder::WorldChecksum(viewer.Playback().GetEngine()),
-                      straight[static_cast<std::size_t>(steps - 1)])
+            EXPECT_EQ(viewer.State().checksum, straight[static_cast<std::size_t>(steps - 1)])
                 << "at frame " << at << " (step " << steps << ")";
         }
         for (int f = 0; f < 30; ++f)
             viewer.Frame();
-        EXPECT_TRUE(checker.Matched())
-            << "from frame " << at << ": parted at step " << checker.DivergedAt();
+        EXPECT_EQ(viewer.State().divergedAt, -1) << "from frame " << at;
     }
     EXPECT_GE(backwards, 5) << "the moments go back as well as on";
+}
+
+// Once the scout has played the run through, a move anywhere plays at most three seconds of it,
+// back or on, and the moment reached is the recorded one.
+TEST(ReplayViewer, OnceScoutedAMoveAnywherePlaysAShortStretch) {
+    app::ReplayViewer viewer(RecordedRun("4"));
+    std::string fault;
+    ASSERT_TRUE(viewer.Start(fault)) << fault;
+    viewer.WaitForScout();
+    EXPECT_TRUE(viewer.Scouted());
+    EXPECT_GE(viewer.Snapshots(), viewer.Length() / app::replay_processes::framesBetweenSnapshots);
+    const std::vector<std::uint32_t>& straight = viewer.Record().checksums;
+    long longest = 0;
+    for (const long at : {viewer.Length() - 1, 5L, viewer.Length() / 2, viewer.Length() / 3, 0L,
+                          viewer.Length() / 2 + 7, viewer.Length()}) {
+        ASSERT_TRUE(viewer.Seek(at, fault)) << fault;
+        ASSERT_EQ(viewer.Position(), at);
+        longest = std::max(longest, viewer.LastMovePlayed());
+        const long steps = viewer.State().stepsChecked;
+        if (steps > 0) {
+            EXPECT_EQ(viewer.State().checksum, straight[static_cast<std::size_t>(steps - 1)])
+                << "at frame " << at;
+        }
+    }
+    EXPECT_LE(longest, app::replay_processes::framesBetweenSnapshots);
+    EXPECT_EQ(viewer.State().divergedAt, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ReplayViewerRandomMoments, ::testing::Values("1", "4", "8", "14"),
                          [](const auto& info) { return std::string("Scene") + info.param; });
 
-TEST(ReplayViewer, LeavingItGivesTheGameBackItsFolderAndSavedValues) {
+TEST(ReplayViewer, TheGamesFolderAndSavedValuesStayItsOwnAndNothingIsLeftBehind) {
     const game::ReplayRecord run = RecordedRun();
     engine::testing::TempDataFolder data;
     engine::Preferences::Reload();
     engine::Preferences::SetInt(game::PrefKeys::money, 1234);
+    engine::Preferences::Save();
     const std::string folder = engine::DataFolder::Path();
+    std::string replayFolder;
+    pid_t host = -1;
     {
         app::ReplayViewer viewer(run);
         std::string fault;
         ASSERT_TRUE(viewer.Start(fault)) << fault;
-        EXPECT_NE(engine::DataFolder::Path(), folder) << "the replay plays in a folder of its own";
+        replayFolder = viewer.DataFolder();
+        host = viewer.Host();
+        EXPECT_NE(replayFolder, folder) << "the replay plays in a folder of its own";
+        EXPECT_TRUE(std::filesystem::exists(replayFolder));
         ASSERT_TRUE(viewer.Seek(viewer.Length(), fault)) << fault;
+        EXPECT_EQ(engine::DataFolder::Path(), folder);
     }
     EXPECT_EQ(engine::DataFolder::Path(), folder);
+    EXPECT_FALSE(std::filesystem::exists(replayFolder)) << "the replay's folder goes with it";
+    ASSERT_GT(host, 0);
+    EXPECT_EQ(::kill(-host, 0), -1) << "no process of the replay is left";
     EXPECT_EQ(engine::Preferences::GetInt(game::PrefKeys::money), 1234);
     engine::Preferences::Reload();
     EXPECT_EQ(engine::Preferences::GetInt(game::PrefKeys::money), 1234) << "as saved";

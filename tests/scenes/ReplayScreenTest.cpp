@@ -73,18 +73,12 @@ struct ReplayScreenGame : replaytest::RecordingGame {
     void ExpectOnTheRecordedRun(const char* where) {
         app::ReplayViewer* viewer = Player().Viewer();
         ASSERT_NE(viewer, nullptr) << where;
-        const game::ReplayRecorder& checker = viewer->Playback().Checker();
-        EXPECT_TRUE(checker.Matched()) << where << ": parted at step " << checker.DivergedAt();
-        const long steps = checker.StepsChecked();
-        const auto& recorded = viewer->Playback().Record().checksums;
+        EXPECT_EQ(viewer->State().divergedAt, -1) << where;
+        const long steps = viewer->State().stepsChecked;
+        const auto& recorded = viewer->Record().checksums;
         ASSERT_GT(steps, 0) << where;
         ASSERT_LE(steps, static_cast<long>(recorded.size())) << where;
-        std::uint32_t now = 0;
-        {
-            engine::CurrentEngineScope scope(viewer->Playback().GetEngine());
-            now = game::ReplayRecorder::WorldChecksum(viewer->Playback().GetEngine());
-        }
-        EXPECT_EQ(now, recorded[static_cast<std::size_t>(steps - 1)])
+        EXPECT_EQ(viewer->State().checksum, recorded[static_cast<std::size_t>(steps - 1)])
             << where << ": at frame " << viewer->Position();
     }
 };
@@ -112,7 +106,9 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     g.Tap(g.Centre(*open));
     app::ReplayScreenPlayer& player = g.Player();
     ASSERT_TRUE(player.IsOpen());
-    EXPECT_NE(engine::DataFolder::Path(), gameFolder) << "the replay pays nothing in";
+    ASSERT_NE(player.Viewer(), nullptr);
+    EXPECT_NE(player.Viewer()->DataFolder(), gameFolder) << "the replay pays nothing in";
+    EXPECT_EQ(engine::DataFolder::Path(), gameFolder);
     ASSERT_TRUE(screen.IsOpen());
     EXPECT_FALSE(open->ActiveInHierarchy()) << "the results give way to the replay";
     EXPECT_TRUE(screen.screenRoot->ActiveInHierarchy());
@@ -179,17 +175,16 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
         g.ExpectOnTheRecordedRun("played on after the scrub");
     }
 
-    // A tap far along the track: the move goes a stretch a drawn frame, its bar filling.
+    // A tap far along the track, once the scout has played the run through: the move begins at
+    // the snapshot nearest before the moment and plays a short stretch, its bar filling.
     {
         g.Tap(along(0.0f));
         bool ignored = false;
         g.FramesWhileSeeking(seekGroup, ignored);
-        const long before = player.Position();
+        player.Viewer()->WaitForScout();
         const long target = std::lround(0.95 * static_cast<double>(player.Length()));
-        ASSERT_GT(target - before, 3 * app::ReplayScreenPlayer::seekFramesPerFrame);
-        g.progressSeen = false;
+        ASSERT_GT(target - player.Position(), 3 * app::ReplayScreenPlayer::seekFramesPerFrame);
         g.Tap(along(0.95f));
-        EXPECT_TRUE(g.progressSeen);
         float last = -1.0f;
         int drawn = 0;
         while (player.Seeking() && drawn < 100) {
@@ -200,7 +195,8 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
             g.Frames(1);
             ++drawn;
         }
-        EXPECT_GE(drawn, 1) << "more than one drawn frame";
+        EXPECT_LE(drawn, 2) << "a short stretch from a snapshot";
+        EXPECT_LE(player.Viewer()->LastMovePlayed(), app::replay_processes::framesBetweenSnapshots);
         EXPECT_FALSE(seekGroup->ActiveInHierarchy());
         EXPECT_NEAR(static_cast<double>(player.Position()), static_cast<double>(target),
                     0.02 * static_cast<double>(player.Length()));
@@ -221,13 +217,7 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     EXPECT_EQ(shownMarks, std::min<std::size_t>(marks.size(), screen.fractureMarks.size()));
     ASSERT_FALSE(marks.empty()) << "level 0's crash breaks a limb";
     const auto replayFractures = [&] {
-        engine::Engine& replay = player.Viewer()->Playback().GetEngine();
-        engine::CurrentEngineScope scope(replay);
-        const game::IStickmanLevel* level = game::IStickmanLevel::Get();
-        for (auto* p : replay.FindObjectsOfType<game::StickmanPlayer>()) {
-            if (level && level->IsLevelPlayer(*p)) return p->Fractures().size();
-        }
-        return std::size_t{0};
+        return static_cast<std::size_t>(player.Viewer()->State().riderFractures);
     };
     g.Tap(g.Centre("Bar/Play Pause"));
     ASSERT_TRUE(player.Paused());
@@ -287,8 +277,7 @@ TEST(ReplayScreen, PlaysTheRunAgainPausedSlowedScrubbedAndThroughAFreeCamera) {
     EXPECT_TRUE(player.Paused());
     EXPECT_EQ(player.Position(), player.Length());
     app::ReplayViewer* viewer = player.Viewer();
-    EXPECT_EQ(viewer->Playback().Checker().StepsChecked(),
-              static_cast<long>(viewer->Playback().Record().checksums.size()));
+    EXPECT_EQ(viewer->State().stepsChecked, static_cast<long>(viewer->Record().checksums.size()));
     g.ExpectOnTheRecordedRun("at the end");
 
     g.Tap(g.Centre("Back"));
