@@ -144,58 +144,25 @@ void Play(ReplayPlayback& playback, engine::MessageChannel channel, std::uint64_
     }
 }
 
-// A player split off in advance, waiting for the channel it is to play on: a process takes
-// about as long to split off as a second of the run takes to play, and the game should not wait
-// for that at a move.
-class Standby {
-public:
-    // Splits one off; false when it cannot be.
-    bool Ready(ReplayPlayback& playback, engine::MessageChannel& control, std::uint64_t shared) {
-        if (wake.IsOpen()) return true;
+// A snapshot: waits, keeping a player split off from its moment in advance (a process takes
+// about as long to split off as a second of the run takes to play, and a move should not wait
+// for that). The player's channel goes to the game, which plays on it directly when it moves
+// here, and then asks for the next one.
+void Hold(ReplayPlayback& playback, engine::MessageChannel& control, std::uint64_t shared) {
+    std::uint32_t kind = standby;
+    std::string body;
+    do {
+        if (kind != standby) continue;
         engine::MessageChannel here, there;
-        if (!engine::MessageChannel::Pair(here, there)) return false;
+        if (!engine::MessageChannel::Pair(here, there)) return;
         const bool split = Split([&] {
             control.Close();
             here.Close();
-            std::uint32_t kind = 0;
-            std::string body;
-            int passed = -1;
-            if (!there.Receive(kind, body, &passed) || passed < 0) return;
-            there.Close();
-            Play(playback, engine::MessageChannel(passed), shared);
+            Play(playback, std::move(there), shared);
         });
-        if (split) wake = std::move(here);
-        return split;
-    }
-    // Hands it the channel; false when there was none or it has gone.
-    bool Wake(int channel) {
-        const bool woken = wake.Send(resume, {}, channel);
-        wake.Close();
-        return woken;
-    }
-
-private:
-    engine::MessageChannel wake;
-};
-
-// A snapshot: waits, and starts a player from its moment each time the game asks.
-void Hold(ReplayPlayback& playback, engine::MessageChannel& control, std::uint64_t shared) {
-    Standby standby;
-    standby.Ready(playback, control, shared);
-    std::uint32_t kind = 0;
-    std::string body;
-    int passed = -1;
-    while (control.Receive(kind, body, &passed)) {
-        if (passed < 0) continue;
-        engine::MessageChannel channel(passed);
-        if (kind != resume) continue;
-        if (!standby.Ready(playback, control, shared) || !standby.Wake(channel.Fd())) {
-            continue;
-        }
-        channel.Close();
-        // The next one, while this one plays.
-        standby.Ready(playback, control, shared);
-    }
+        there.Close();
+        if (!split || !control.Send(standby, {}, here.Fd())) return;
+    } while (control.Receive(kind, body));
 }
 
 // Plays the run through, leaving snapshots behind, then waits for the game to close its channel.
@@ -246,6 +213,10 @@ void RunHost(const game::ReplayRecord& record, engine::MessageChannel control,
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         ::signal(SIGCHLD, SIG_IGN);
         ::signal(SIGPIPE, SIG_IGN);
+        // The window's library asks the game to quit on a termination signal; these processes
+        // simply end.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
         // Memory the game has let go of is given back first: every process split off below
         // costs time in proportion to the memory it shares.
         ::malloc_trim(0);

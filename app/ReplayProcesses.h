@@ -12,11 +12,11 @@ namespace app::replay_processes {
 // A replay on the replay screen plays in processes of its own, split off the game's. The first
 // (the host) loads the run's level and keeps that moment; a scout plays the run through once and
 // leaves a snapshot behind wherever it has played a stretch: a process split off at that
-// moment, waiting. Any moment is reached by waking the snapshot nearest before it, which splits
-// off a player that plays on from there. Each process is a whole copy of the replay's world (its
-// bodies, joints, routines, game state and the physics engines' caches), so what it plays on is
-// the run as recorded. Every process ends when the channel it waits on closes, and the host ends
-// them all when the game closes its channel.
+// moment, waiting, with a player split off from it in advance. Any moment is reached by playing
+// on with the player of the snapshot nearest before it; the snapshot then splits off the next. Each
+// process is a whole copy of the replay's world (its bodies, joints, routines, game state and the
+// physics engines' caches), so what it plays on is the run as recorded. Every process ends when the
+// channel it waits on closes, and the host ends them all when the game closes its channel.
 
 // The most frames between two snapshots (three seconds of the run).
 constexpr long framesBetweenSnapshots = 180;
@@ -27,7 +27,8 @@ enum Kind : std::uint32_t {
     failed = 2,    // host → game: the run cannot be set up (why)
     snapshot = 3,  // scout → game: a snapshot at a frame (its channel)
     scouted = 4,   // scout → game: the run played through
-    resume = 5,    // game → snapshot: split off a player (the player's channel)
+    standby = 5,   // snapshot → game: a player waiting at its moment (its channel);
+                   // game → snapshot: the last one is playing, split off the next
     go = 6,        // game → player: play on to a frame, then tell the state (and draw)
     state = 7,     // player → game
 };

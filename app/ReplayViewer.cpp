@@ -28,8 +28,10 @@ void ReplayViewer::End() {
     player.Close();
     scout.Close();
     // The host goes last: it ends every process of the replay left.
-    for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it)
-        it->second.Close();
+    for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) {
+        it->second.standby.Close();
+        it->second.control.Close();
+    }
     snapshots.clear();
     if (host > 0) {
         // A host that does not end by itself soon is ended, with its whole group.
@@ -93,7 +95,7 @@ bool ReplayViewer::Start(std::string& fault) {
     std::int64_t length = 0;
     in.Get(length);
     in.GetString(folder);
-    snapshots.emplace(0L, std::move(here));
+    snapshots[0L].control = std::move(here);
     framesDrawn = 0;
     moveFrom = 0;
     lastMovePlayed = 0;
@@ -113,8 +115,9 @@ void ReplayViewer::Collect(bool wait) {
         if (kind == rp::snapshot) {
             engine::ByteReader in(body);
             std::int64_t frame = 0;
-            if (in.Get(frame) && channel.IsOpen())
-                snapshots[static_cast<long>(frame)] = std::move(channel);
+            if (in.Get(frame) && channel.IsOpen()) {
+                snapshots[static_cast<long>(frame)].control = std::move(channel);
+            }
         } else if (kind == rp::scouted) {
             scouted = true;
             scout.Close();
@@ -140,16 +143,24 @@ bool ReplayViewer::BeginMove(long frame, std::string& fault) {
             moveFrom = state.position;
             return true;
         }
-        engine::MessageChannel mine, theirs;
-        if (!engine::MessageChannel::Pair(mine, theirs)) {
-            fault = "no channel to its process";
-            return false;
+        // The snapshot's player, waiting there (the first one comes as the snapshot begins).
+        Snapshot& snapshot = it->second;
+        while (!snapshot.standby.IsOpen()) {
+            std::uint32_t kind = 0;
+            std::string body;
+            int fd = -1;
+            if (!snapshot.control.Receive(kind, body, &fd)) break;
+            engine::MessageChannel channel(fd);
+            if (kind == rp::standby) snapshot.standby = std::move(channel);
         }
-        if (!it->second.Send(rp::resume, {}, theirs.Fd())) {
+        if (!snapshot.standby.IsOpen()) {
             // That snapshot is gone: the one before it serves.
             snapshots.erase(it);
             continue;
         }
+        engine::MessageChannel mine = std::move(snapshot.standby);
+        // The next one, split off while this one plays.
+        snapshot.control.Send(rp::standby, {});
         player = std::move(mine);
         draws.Forget();
         moveFrom = it->first;

@@ -106,7 +106,12 @@ private:
     pid_t host = -1;
     engine::MessageChannel scout;
     engine::MessageChannel player;
-    std::map<long, engine::MessageChannel> snapshots;  // by frame; frame 0 is the host
+    // A snapshot's channel, and the player it keeps waiting at its moment (once it has come).
+    struct Snapshot {
+        engine::MessageChannel control;
+        engine::MessageChannel standby;
+    };
+    std::map<long, Snapshot> snapshots;  // by frame; frame 0 is the host
     bool scouted = false;
     std::string folder;
     replay_processes::State state;

@@ -7,12 +7,17 @@
 // run's seconds). A move begins at the snapshot nearest before its moment, once the player's
 // scout has played the run through (how long that took is printed too). "clip ratio": the time
 // the crash clip's frames take to draw and encode over the clip's own duration.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRunner.h"
@@ -58,6 +63,34 @@ std::optional<game::ReplayRecord> RecordRun() {
     auto record = game::ReplayStore::Load(path, fault);
     if (!record) std::fprintf(stderr, "%s\n", fault.c_str());
     return record;
+}
+
+// The processes of a group and the memory they hold of their own (pages no other process
+// shares, and their page tables), in MB.
+std::pair<int, double> GroupMemory(pid_t group) {
+    int count = 0;
+    double kb = 0.0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (::getpgid(pid) != group) continue;
+        ++count;
+        for (const char* file : {"smaps_rollup", "status"}) {
+            std::ifstream in(entry.path() / file);
+            std::string line;
+            while (std::getline(in, line)) {
+                std::istringstream fields(line);
+                std::string key;
+                double value = 0.0;
+                if (!(fields >> key >> value)) continue;
+                if (key == "Private_Clean:" || key == "Private_Dirty:" || key == "VmPTE:") {
+                    kb += value;
+                }
+            }
+        }
+    }
+    return {count, kb / 1024.0};
 }
 
 }  // namespace
@@ -116,22 +149,33 @@ int main() {
     }
     viewer.WaitForScout();
     const double scouting = Seconds(opening);
-    const auto playing = Clock::now();
-    while (!viewer.AtEnd())
-        viewer.Frame();
-    const double second = Seconds(playing) / (static_cast<double>(r.FrameCount()) / 60.0);
-    double slowest = 0.0;
-    long longestStretch = 0;
-    constexpr int moves = 40;
-    for (int i = 0; i < moves; ++i) {
-        // Back and on in turn: 0, 39/40, 1/40, 38/40, ... of the run.
-        const int k = i % 2 == 0 ? i / 2 : moves - 1 - i / 2;
-        const long frame = r.FrameCount() * k / moves + 17;
-        const auto move = Clock::now();
-        if (!viewer.Seek(frame, fault)) return 1;
-        slowest = std::max(slowest, Seconds(move));
-        longestStretch = std::max(longestStretch, viewer.LastMovePlayed());
+    const auto [processes, megabytes] = GroupMemory(viewer.Host());
+    // A busy spell on the shared machine only ever adds time: the run is played twice and each
+    // move made three times, and each figure is its fastest.
+    double second = 1e9;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!viewer.Seek(0, fault)) return 1;
+        const auto playing = Clock::now();
+        while (!viewer.AtEnd())
+            viewer.Frame();
+        second = std::min(second, Seconds(playing) / (static_cast<double>(r.FrameCount()) / 60.0));
     }
+    constexpr int moves = 40;
+    std::vector<double> fastest(moves, 1e9);
+    long longestStretch = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < moves; ++i) {
+            // Back and on in turn: 0, 39/40, 1/40, 38/40, ... of the run.
+            const int k = i % 2 == 0 ? i / 2 : moves - 1 - i / 2;
+            const long frame = r.FrameCount() * k / moves + 17;
+            const auto move = Clock::now();
+            if (!viewer.Seek(frame, fault)) return 1;
+            fastest[static_cast<std::size_t>(i)] =
+                std::min(fastest[static_cast<std::size_t>(i)], Seconds(move));
+            longestStretch = std::max(longestStretch, viewer.LastMovePlayed());
+        }
+    }
+    const double slowest = *std::max_element(fastest.begin(), fastest.end());
     if (viewer.State().divergedAt >= 0) {
         std::fprintf(stderr, "the replay parted from the run at step %lld\n",
                      static_cast<long long>(viewer.State().divergedAt));
@@ -143,6 +187,7 @@ int main() {
         "replay screen's player: scouted in %.3f s (%d snapshots), %.4f s a second of "
         "play\n",
         scouting, viewer.Snapshots(), second);
+    std::printf("the replay's %d processes hold %.0f MB of their own\n", processes, megabytes);
     std::printf("slowest of %d moves %.4f s (longest stretch played %ld frames)\n", moves, slowest,
                 longestStretch);
     std::printf("clip of %d frames (%.2f s) drawn and encoded in %.3f s\n", clipFrames, clipSeconds,
