@@ -15,7 +15,7 @@ namespace game {
 
 // The game's version, written into every replay. A replay plays the same only on the build that
 // recorded it: raise this whenever the simulation or the content of the levels changes.
-inline constexpr std::string_view gameVersion = "1.1";
+inline constexpr std::string_view gameVersion = "1.2";
 
 // Who built this executable and for which processor ("gcc 12.2.0", "x86_64"): floating-point
 // results differ between compilers and processors, so a replay is played only where both match.

@@ -202,7 +202,7 @@ void StickmanPhysicsAnimation::SampleRunStatistics() {
     const engine::Rigidbody* body = root->rb.Get();
     const float v2 = body != nullptr ? glm::dot(body->Velocity(), body->Velocity()) : 0.0f;
     constexpr float threshold2 = rootLimbVelocityThreshold * rootLimbVelocityThreshold;
-    if (StaysInPlace(p, now)) {
+    if (StaysInPlace(p, now) || p.y < outOfTheWorldY) {
         level->EndGame();
         return;
     }

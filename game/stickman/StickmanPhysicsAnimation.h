@@ -56,6 +56,9 @@ public:
     // one spot for settleTime seconds of game time, the run ends as if it had come to rest.
     static constexpr float settleRadius = 2.0f;
     static constexpr float settleTime = 10.0f;
+    // A ragdoll carried off the end of a level falls for good: once spine0 is this far down (far
+    // under the lowest ground of any level) the run ends.
+    static constexpr float outOfTheWorldY = -100.0f;
 
     static void Describe(engine::FieldBuilder<engine::Component>& f);
 

@@ -14,14 +14,17 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "game/services/LevelGoalManager.h"
 #include "game/services/PrefKeys.h"
+#include "game/stickman/StickmanPhysicsLimb.h"
 #include "game/ui/InGameCanvas.h"
 #include "game/ui/MainMenuCanvas.h"
 #include "game/ui/ScrollButton.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/GameTestKit.h"
+#include "tests/game/replay/RecordingGame.h"
 #include "tests/scenes/WreckwayProcess.h"
 
 namespace {
@@ -116,6 +119,26 @@ TEST(LevelsRun, RunsOnceFoundEndlessReachTheirResults) {
         EXPECT_GE(summary["events"]["results"].get<long>(), 0) << "scene " << c.scene;
         EXPECT_EQ(summary["states"].back()["state"], "after_gameplay") << "scene " << c.scene;
     }
+}
+
+// A rider carried off the end of the world falls for good and never comes to rest: once far
+// under every level's ground, his run ends in its results. Level 0's world is taken away from
+// under him just after the throw.
+TEST(LevelsRun, ARiderFallingOutOfTheWorldReachesTheResults) {
+    replaytest::RecordingGame game("1");
+    game.Frames(20);
+    game.TapGas();
+    game.Frames(260);
+    const auto state = [&] {
+        return app::BuildSummary(game.engine, nlohmann::json::object())["states"].back()["state"];
+    };
+    ASSERT_EQ(state(), "gameplay") << "thrown, not yet at rest";
+    // Everything but the rider's limbs: the ground, the ramp, the props and the vehicle.
+    for (engine::Collider* c : game.engine.FindObjectsOfType<engine::Collider>()) {
+        if (c->GetComponentInParent<game::StickmanPhysicsLimb>() == nullptr) c->SetEnabled(false);
+    }
+    game.Frames(60 * 10);
+    EXPECT_EQ(state(), "after_gameplay");
 }
 
 // Each goal level with a few runs that reach its goal (found by sweeping ramp heights, dismount
