@@ -86,8 +86,10 @@ void ReplayScreenPlayer::Frame() {
         return;
     }
     std::string fault;
-    bool ok = moveBegun || viewer->BeginMove(seekTarget, fault);
-    moveBegun = true;
+    // Each drawn frame the move may start again from a snapshot the scout has left meanwhile,
+    // nearer the moment than where the replay stands.
+    bool ok = viewer->BeginMove(seekTarget, fault);
+    if (ok && seekFrom < 0) seekFrom = viewer->MoveFrom();
     ok = ok && viewer->PlayToward(seekTarget, seekFramesPerFrame, fault);
     if (!ok) {
         Fail(fault);
@@ -128,12 +130,14 @@ void ReplayScreenPlayer::SeekTo(long frame) {
         return;
     }
     seekTarget = frame;
-    moveBegun = false;
+    seekFrom = -1;
 }
 
 float ReplayScreenPlayer::SeekProgress() const {
-    if (!viewer || seekTarget < 0 || !moveBegun) return seekTarget < 0 ? 1.0f : 0.0f;
-    const long from = viewer->MoveFrom();
+    if (!viewer || seekTarget < 0 || seekFrom < 0) return seekTarget < 0 ? 1.0f : 0.0f;
+    // Counted from where the move began, so that the bar never goes back when the move jumps
+    // ahead to a snapshot.
+    const long from = seekFrom;
     const long span = seekTarget - from;
     if (span <= 0) return 1.0f;
     const long done = std::clamp(viewer->Position() - from, 0L, span);

@@ -73,7 +73,7 @@ private:
     std::unique_ptr<ReplayViewer> viewer;
     std::vector<long> fractureFrames;
     long seekTarget = -1;
-    bool moveBegun = false;  // the move to seekTarget has found where it begins
+    long seekFrom = -1;  // where the move to seekTarget began playing; -1: not yet
     bool following = true;
     View free;
     float followSize = 5.0f;  // the follow camera's size when the free camera left it

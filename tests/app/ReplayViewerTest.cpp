@@ -184,6 +184,29 @@ TEST(ReplayViewer, OnceScoutedAMoveAnywherePlaysAShortStretch) {
 INSTANTIATE_TEST_SUITE_P(Levels, ReplayViewerRandomMoments, ::testing::Values("1", "4", "8", "14"),
                          [](const auto& info) { return std::string("Scene") + info.param; });
 
+// A move begun before the scout has passed its moment starts from an early snapshot; begun
+// again once the scout is done, it jumps ahead to the snapshot nearest the moment, never back,
+// and stands on the recorded run.
+TEST(ReplayViewer, AMoveUnderWayJumpsAheadToASnapshotTheScoutLeftMeanwhile) {
+    app::ReplayViewer viewer(RecordedRun());
+    std::string fault;
+    ASSERT_TRUE(viewer.Start(fault)) << fault;
+    const long target = viewer.Length() - 10;
+    ASSERT_TRUE(viewer.BeginMove(target, fault)) << fault;
+    ASSERT_TRUE(viewer.PlayToward(target, 1, fault)) << fault;
+    const long before = viewer.Position();
+    viewer.WaitForScout();
+    ASSERT_TRUE(viewer.BeginMove(target, fault)) << fault;
+    EXPECT_GE(viewer.Position(), before);
+    EXPECT_GE(viewer.Position(), target - app::replay_processes::framesBetweenSnapshots);
+    ASSERT_TRUE(viewer.Seek(target, fault)) << fault;
+    const long steps = viewer.State().stepsChecked;
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(viewer.State().checksum,
+              viewer.Record().checksums[static_cast<std::size_t>(steps - 1)]);
+    EXPECT_EQ(viewer.State().divergedAt, -1);
+}
+
 TEST(ReplayViewer, TheGamesFolderAndSavedValuesStayItsOwnAndNothingIsLeftBehind) {
     const game::ReplayRecord run = RecordedRun();
     engine::testing::TempDataFolder data;
