@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
+#include "app/ReplayRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -35,9 +35,7 @@ bool ClipSaver::SaveClip() {
     auto& recorder = engine.GetSystem<game::ReplayRecorder>();
     // The run being played, or else the one last finished (the replay screen shows it).
     if (!recorder.Current() && recorder.LastSaved().empty()) return false;
-    const std::string replay = recorder.Current()
-                                   ? recorder.Finish(BuildSummary(engine, nlohmann::json::object()))
-                                   : recorder.LastSaved();
+    const std::string replay = SaveRunForReplay(engine);
     if (replay.empty()) {
         state = State::failed;
         return false;

@@ -1,13 +1,12 @@
 #include "app/HeadlessRunner.h"
 
-#include "app/ReplayScreenPlayer.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/ReplayScreenPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/content/Resources.h"

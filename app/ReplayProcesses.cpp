@@ -110,7 +110,6 @@ bool Split(F&& f) {
 // A player: plays on from the moment it was split off at, as the game asks, until the game
 // closes its channel.
 void Play(ReplayPlayback& playback, engine::MessageChannel channel, std::uint64_t shared) {
-    engine::CurrentEngineScope scope(playback.GetEngine());
     engine::DrawRecorder recorder(shared);
     engine::LogCapture log;
     std::uint32_t kind = 0;
@@ -167,7 +166,6 @@ void Hold(ReplayPlayback& playback, engine::MessageChannel& control, std::uint64
 
 // Plays the run through, leaving snapshots behind, then waits for the game to close its channel.
 void Scout(ReplayPlayback& playback, engine::MessageChannel channel, std::uint64_t shared) {
-    engine::CurrentEngineScope scope(playback.GetEngine());
     Clock::time_point since = Clock::now();
     long frames = 0;
     int snapshots = 0;
@@ -237,10 +235,7 @@ void RunHost(const game::ReplayRecord& record, engine::MessageChannel control,
             });
             scoutThere.Close();
         }
-        engine::ByteWriter out;
-        out.Put(static_cast<std::int64_t>(playback.Record().FrameCount()));
-        out.PutString(folder);
-        control.Send(ready, out.Bytes(), scouting ? scoutHere.Fd() : -1);
+        control.Send(ready, folder, scouting ? scoutHere.Fd() : -1);
         scoutHere.Close();
         // The run's first moment is the host's own to keep.
         Hold(playback, control, sharedTextures);

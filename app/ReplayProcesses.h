@@ -23,7 +23,7 @@ constexpr long framesBetweenSnapshots = 180;
 
 // Messages, by kind.
 enum Kind : std::uint32_t {
-    ready = 1,  // host → game: the run is loaded (its length and data folder; the scout's channel)
+    ready = 1,     // host → game: the run is loaded (its data folder; the scout's channel)
     failed = 2,    // host → game: the run cannot be set up (why)
     snapshot = 3,  // scout → game: a snapshot at a frame (its channel)
     scouted = 4,   // scout → game: the run played through

@@ -212,6 +212,12 @@ const game::ReplayRecorder& ReplayPlayback::Checker() {
     return engine->GetSystem<game::ReplayRecorder>();
 }
 
+std::string SaveRunForReplay(engine::Engine& engine) {
+    auto& recorder = engine.GetSystem<game::ReplayRecorder>();
+    return recorder.Current() ? recorder.Finish(BuildSummary(engine, nlohmann::json::object()))
+                              : recorder.LastSaved();
+}
+
 int RunReplay(const std::string& path, const std::string& clipPath) {
     std::string fault;
     std::optional<game::ReplayRecord> record = game::ReplayStore::Load(path, fault);

@@ -60,4 +60,8 @@ private:
 // has come to rest), at most twelve seconds. A clip that cannot be written ends the replay with 1.
 int RunReplay(const std::string& path, const std::string& clipPath = "");
 
+// The file of the game's run to play again: the run still being recorded, saved now with its
+// summary, or else the one last saved. Empty when there is none or it could not be written.
+std::string SaveRunForReplay(engine::Engine& engine);
+
 }  // namespace app

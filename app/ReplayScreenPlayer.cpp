@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/HeadlessRunner.h"
+#include "app/ReplayRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
-#include "game/replay/ReplayRecorder.h"
 #include "game/stickman/IStickmanLevel.h"
 #include "game/stickman/StickmanPlayer.h"
 
@@ -25,11 +24,7 @@ ReplayScreenPlayer::~ReplayScreenPlayer() {
 bool ReplayScreenPlayer::Open() {
     if (viewer) return true;
     game = &engine::Engine::Current();
-    auto& recorder = game->GetSystem<game::ReplayRecorder>();
-    // The run still being recorded is saved first; after that the one last saved is shown.
-    const std::string path = recorder.Current()
-                                 ? recorder.Finish(BuildSummary(*game, nlohmann::json::object()))
-                                 : recorder.LastSaved();
+    const std::string path = SaveRunForReplay(*game);
     if (path.empty()) {
         engine::Log::Errorf("The replay cannot be shown: no run was saved");
         return false;
@@ -188,8 +183,9 @@ void ReplayScreenPlayer::Zoom(float factor, engine::Vector2 screenPoint) {
 
 void ReplayScreenPlayer::DrawWorld(engine::RenderDevice& into) {
     if (!viewer || !into.Draws()) return;
-    if (!viewer->Draw(into, following ? std::nullopt : std::optional<View>(free))) {
-        Fail("its process has ended");
+    std::string fault;
+    if (!viewer->Draw(into, following ? std::nullopt : std::optional<View>(free), fault)) {
+        Fail(fault);
     }
 }
 

@@ -55,7 +55,7 @@ public:
     void FollowAgain() override { following = true; }
     bool Following() const override { return following; }
 
-    // The replay's engine and viewer while it is open (tests look into them).
+    // The replay's viewer while it is open (tests look into it).
     ReplayViewer* Viewer() { return viewer.get(); }
     // The camera the replay is drawn through now: where it stands and its orthographic size.
     using View = ReplayViewer::View;

@@ -91,10 +91,7 @@ bool ReplayViewer::Start(std::string& fault) {
         return false;
     }
     scout = engine::MessageChannel(scoutFd);
-    engine::ByteReader in(body);
-    std::int64_t length = 0;
-    in.Get(length);
-    in.GetString(folder);
+    folder = body;
     snapshots[0L].control = std::move(here);
     framesDrawn = 0;
     moveFrom = 0;
@@ -240,8 +237,12 @@ bool ReplayViewer::Seek(long frame, std::string& fault, Progress progress, void*
     return true;
 }
 
-bool ReplayViewer::Draw(engine::RenderDevice& into, const std::optional<View>& view) {
-    if (!player.IsOpen()) return false;
+bool ReplayViewer::Draw(engine::RenderDevice& into, const std::optional<View>& view,
+                        std::string& fault) {
+    if (!player.IsOpen()) {
+        fault = "its process has ended";
+        return false;
+    }
     rp::Go request;
     request.draw = 1;
     request.follow = view ? 0 : 1;
@@ -251,11 +252,7 @@ bool ReplayViewer::Draw(engine::RenderDevice& into, const std::optional<View>& v
     }
     request.width = into.Width();
     request.height = into.Height();
-    std::string fault;
-    if (!Go(Position(), &request, fault)) {
-        engine::Log::Errorf("The replay cannot go on: {}", fault);
-        return false;
-    }
+    if (!Go(Position(), &request, fault)) return false;
     if (!draws.Play(drawn, into)) engine::Log::Errorf("The replay's world came in pieces");
     return true;
 }

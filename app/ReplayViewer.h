@@ -73,8 +73,8 @@ public:
     long MoveFrom() const { return moveFrom; }
 
     // The world as it stands now into the device: through the level's camera, or through the
-    // view given. False when the replay cannot go on.
-    bool Draw(engine::RenderDevice& into, const std::optional<View>& view);
+    // view given. False, with why, when the replay cannot go on.
+    bool Draw(engine::RenderDevice& into, const std::optional<View>& view, std::string& fault);
 
     long Position() const { return state.position; }
     long Length() const { return record.FrameCount(); }

@@ -41,16 +41,6 @@ Engine::~Engine() {
     TimeState::current = previous ? &previous->time : nullptr;
 }
 
-CurrentEngineScope::CurrentEngineScope(Engine& engine) : before(current) {
-    current = &engine;
-    TimeState::current = &engine.time;
-}
-
-CurrentEngineScope::~CurrentEngineScope() {
-    current = before;
-    TimeState::current = before ? &before->time : nullptr;
-}
-
 Engine& Engine::Current() {
     return *current;
 }

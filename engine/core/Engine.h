@@ -236,21 +236,6 @@ private:
     bool quitRequested = false;
     bool shutDown = false;
     Engine* previous = nullptr;
-    friend class CurrentEngineScope;
-};
-
-// Makes an engine the current one for a scope, and the one current before it current again after
-// it: a game played inside another's frame (a replay drawn in the level it was recorded in) runs
-// its frames, draws and goes inside one. An engine made inside such a scope goes inside one too.
-class CurrentEngineScope {
-public:
-    explicit CurrentEngineScope(Engine& engine);
-    ~CurrentEngineScope();
-    CurrentEngineScope(const CurrentEngineScope&) = delete;
-    CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
-
-private:
-    Engine* before;
 };
 
 // Scene loading as game code sees it.

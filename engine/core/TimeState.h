@@ -29,7 +29,6 @@ struct TimeState {
 
 private:
     friend class Engine;
-    friend class CurrentEngineScope;
     // Set by the engine itself as it becomes current and as it goes.
     static inline TimeState* current = nullptr;
 };

@@ -79,10 +79,6 @@ bool OpenUrl(const std::string& url) {
     return Launch(url);
 }
 
-std::function<bool(const std::string&)> UrlOpener() {
-    return Opener();
-}
-
 void SetUrlOpener(std::function<bool(const std::string&)> opener) {
     Opener() = std::move(opener);
 }

@@ -14,7 +14,5 @@ bool OpenUrl(const std::string& url);
 // Replaces the opener (headless runs and tests, where there is no desktop to open anything);
 // an empty function restores xdg-open.
 void SetUrlOpener(std::function<bool(const std::string&)> opener);
-// The opener in place (empty: xdg-open), to be put back after a stretch that replaced it.
-std::function<bool(const std::string&)> UrlOpener();
 
 }  // namespace engine

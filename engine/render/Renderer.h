@@ -57,8 +57,8 @@ public:
     // renderer's world pass draws it).
     void DrawWorld(RenderDevice& target);
     // Draws something else in place of this engine's world, under this engine's interface: a
-    // replay played in an engine of its own shows its world there. Empty: the world of this
-    // engine's cameras again.
+    // replay played in processes of its own shows the world they drew there. Empty: the world of
+    // this engine's cameras again.
     using WorldPass = std::function<void(RenderDevice&)>;
     void SetWorldPass(WorldPass pass) { worldPass = std::move(pass); }
     void EndFrame() override;

@@ -11,10 +11,11 @@ namespace game {
 // callers reach it through I's statics. The implementation keeps itself alive while registered
 // and unregisters before it goes; registering null unregisters.
 //
-// Each engine has its own: a game played inside another's frame (a replay drawn in the level it
-// was recorded in) reaches its own level's services, never the outer game's, and its level going
-// leaves the outer game's registered. One registered while no engine is current serves every
-// engine that has none of its own.
+// Each engine has its own: a replay's process, split off the game's, still holds a copy of the
+// game's engine beside the replay's own, and the replay's level must reach its own level's
+// services, never the copied game's (its replay player among them: reached from the replay's
+// level, it would start a replay inside the replay). One registered while no engine is current
+// serves every engine that has none of its own.
 template <class I>
 class RegisteredService {
 public:

@@ -39,9 +39,9 @@ public:
     // Recorded frames played so far, and in the whole run.
     virtual long Position() const = 0;
     virtual long Length() const = 0;
-    // Takes the replay to a recorded frame over the coming drawn frames, a bounded stretch a
-    // frame (backwards: the run played again from its start), so that a long move shows how far
-    // it is rather than stopping the game. A later move replaces one under way.
+    // Takes the replay to a recorded frame over the coming drawn frames, from the snapshot
+    // nearest before it, a bounded stretch a frame, so that a long move shows how far it is
+    // rather than stopping the game. A later move replaces one under way.
     virtual void SeekTo(long frame) = 0;
     virtual bool Seeking() const = 0;
     virtual long SeekTarget() const = 0;

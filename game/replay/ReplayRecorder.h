@@ -48,8 +48,9 @@ public:
     long StepsChecked() const { return steps; }
     bool Matched() const { return divergedAt < 0; }
     long DivergedAt() const { return divergedAt; }
-    // The world's checksum after the last fixed step, as it was taken then (reading the bodies
-    // between frames would move their pending poses into the physics world early).
+    // The world's checksum after the last fixed step, as it was taken then. Reading the bodies
+    // between frames instead would make a body made that frame at once, not at the next step,
+    // which changes the run.
     std::uint32_t LastChecksum() const { return lastChecksum; }
 
     void BeginFrame() override;
